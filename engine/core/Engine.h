@@ -1,0 +1,253 @@
+// The engine: owns every scene object, the clock, the virtual inputs, timed
+// calls, routines, messages, destruction and scene loading, and runs the frame.
+// One engine exists at a time; Engine::get() reaches it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+// A part of the engine stepped by the frame (physics, animation, drawing,
+// audio). Each hook runs at its place in Engine::frame.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  // One physics step of `step` seconds, after the physics-step callbacks;
+  // raises that step's trigger, contact and particle-collision callbacks.
+  virtual void simulate(float /*step*/) {}
+  // Once per frame, after timed calls and routines (animators, particles).
+  virtual void animate(float /*dt*/) {}
+  // Drawing and audio; only while `presenting` is set (a window, or offscreen
+  // drawing for screenshots).
+  virtual void present(float /*dt*/) {}
+  // Before the objects of the old scene are destroyed by a scene change.
+  virtual void sceneChanging() {}
+};
+
+struct Clock {
+  double time = 0.0;          // game time at the start of this frame
+  double fixedTime = 0.0;     // game time of the last physics step
+  double realtime = 0.0;      // unscaled time since start
+  float deltaTime = 0.0f;     // this frame's game time
+  float unscaledDeltaTime = 0.0f;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1.0f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  long long frameCount = 0;
+  bool inFixedStep = false;
+};
+
+// Read-only view of the clock for game code. During a physics step time and
+// step length are the step's.
+struct Time {
+  static double time();
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();
+  static float timeScale();
+  static void setTimeScale(float s);
+  static long long frameCount();
+  static double realtime();
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& get();
+  static bool exists();
+
+  // ---- Objects --------------------------------------------------------------
+  GameObject& create(std::string name, Transform* parent = nullptr);
+  // A pattern object for copies: never active, never runs callbacks.
+  GameObject& createTemplate(std::string name);
+  // An independent copy of `original` and everything below it at a world pose.
+  GameObject& instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original);
+  // Deferred to the end of this frame, or `delay` seconds of game time later.
+  void destroy(GameObject& go, float delay = 0.0f);
+  void destroy(Component& c);
+  void dontDestroyOnLoad(GameObject& go);
+  // An active object by name, or null.
+  GameObject* find(std::string_view name) const;
+  // Any live, non-template object by name, active or not, or null.
+  GameObject* findAny(std::string_view name) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& go : objects_) {
+      if (!go || go->template_ || go->destroying_) continue;
+      if (!includeInactive && !go->activeInHierarchy_) continue;
+      if (T* t = go->getComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (const auto& go : objects_) {
+      if (!go || go->template_ || go->destroying_) continue;
+      if (!includeInactive && !go->activeInHierarchy_) continue;
+      for (Component* c : go->components_)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+  }
+  // Every live object in creation order (for tools and the renderer).
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (const auto& go : objects_)
+      if (go && !go->template_) f(*go);
+  }
+  size_t objectCount() const { return objectSlots().live(); }
+
+  // ---- Scenes ---------------------------------------------------------------
+  // Registers a scene; its build index is the order of registration.
+  void registerScene(std::string name, SceneBuilder builder);
+  int sceneCount() const { return static_cast<int>(registry_.size()); }
+  bool hasScene(std::string_view name) const;
+  // Replaces the active scene at the end of this frame.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  // Builds the scene over the coming frames; activation waits for permission.
+  std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+  const Scene* activeScene() const { return active_.get(); }
+  // Runs a pending immediate load now (tools and tests; the frame does this itself).
+  void flushSceneLoad();
+
+  // ---- Messages -------------------------------------------------------------
+  // Queued; delivered at the start of the next frame to a registered method of
+  // a component on the active object of that name.
+  void sendMessage(std::string objectName, std::string method, std::string arg = {});
+
+  // ---- Frame ----------------------------------------------------------------
+  // One frame of `realDt` seconds of real time (see docs/architecture.md).
+  void frame(float realDt);
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Input& input() { return input_; }
+  bool headless = true;
+  bool presenting = false;
+  bool quitRequested = false;
+
+  template <class T>
+  T& addSubsystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* subsystem() const {
+    for (const auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // ---- Used by components -----------------------------------------------------
+  void scheduleInvoke(Component& c, std::string_view method, float seconds, float interval);
+  void cancelInvoke(const Component& c, std::string_view method);
+  bool isInvoking(const Component& c, std::string_view method) const;
+  RoutineId startRoutine(Behaviour& b, Routine r);
+  void stopRoutine(RoutineId id);
+  void stopRoutines(const Behaviour& b);
+  size_t runningRoutines() const;
+  void behaviourEnabledChanged(Behaviour& b);
+
+ private:
+  friend class GameObject;
+  friend struct detail_access;
+  struct Invocation {
+    Handle component;
+    std::string method;
+    double due;
+    float interval;
+    uint64_t seq;
+  };
+  struct RoutineSlot {
+    uint64_t id;
+    Handle component;
+    Handle object;
+    Routine::Handle h;
+    bool running = false;
+    bool dead = false;
+  };
+  struct Message {
+    std::string object, method, arg;
+  };
+  struct Delayed {
+    Handle object;
+    double due;
+  };
+
+  GameObject& newObject(std::string name, Transform* parent, bool asTemplate);
+  void attachComponent(GameObject& go, std::unique_ptr<Component> c, Handle preset = {});
+  void activeChanged(GameObject& go, bool nowActive);
+  void awakeAndEnable(Component& c);
+  void runPendingAwakes();
+  void runStarts();
+  void runPhysicsSteps();
+  void runInvokes();
+  void runRoutines();
+  void resumeRoutine(RoutineSlot& slot);
+  void killRoutinesOf(const GameObject& go);
+  void runDestructions();
+  void destroyNow(GameObject& go);
+  void deliverMessages();
+  void activateLoadedScene();
+  void stepBackgroundLoad();
+  std::unique_ptr<Scene> beginBuild(int buildIndex, BuildSteps& steps);
+  void unloadActiveScene();
+  int indexOf(std::string_view name) const;
+
+  Clock clock_;
+  Input input_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  std::vector<Handle> pendingAwake_;
+  std::vector<Handle> pendingStart_;
+  int deferDepth_ = 0;
+  std::vector<Invocation> invokes_;
+  uint64_t invokeSeq_ = 1;
+  std::vector<RoutineSlot> routines_;
+  uint64_t routineSeq_ = 1;
+  std::vector<Message> messages_;
+  std::vector<Handle> destroyQueue_;
+  std::vector<Handle> componentDestroyQueue_;
+  std::vector<Delayed> delayed_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> registry_;
+  std::unique_ptr<Scene> active_;
+  Scene* building_ = nullptr;  // scene receiving new objects while its builder runs
+  int pendingLoad_ = -1;
+  struct Background {
+    std::shared_ptr<AsyncLoad> op;
+    int index;
+    std::unique_ptr<Scene> scene;
+    BuildSteps steps;
+    std::vector<Handle> objects;
+    std::vector<Handle> awakes;  // components waiting for the activation
+    bool built = false;
+  };
+  std::unique_ptr<Background> background_;
+};
+
+inline Engine& engine() { return Engine::get(); }
+inline Input& input() { return Engine::get().input(); }
+
+}  // namespace eng

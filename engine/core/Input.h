@@ -1,0 +1,63 @@
+// Virtual inputs read by name: buttons (held, went down, went up) and axes in
+// -1..1, plus raw keys. Devices, on-screen controls, scenario scripts and the
+// bot feed them, each as its own source; the frame's input phase latches them,
+// so "went down" holds for exactly one frame (and its physics steps).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class InputSource { Keyboard, Mouse, Gamepad, Touch, Script, Bot, Count };
+
+class Input {
+ public:
+  bool getButton(std::string_view name) const;
+  bool getButtonDown(std::string_view name) const;
+  bool getButtonUp(std::string_view name) const;
+  float getAxis(std::string_view name) const;
+  bool getKey(std::string_view key) const;
+  bool getKeyDown(std::string_view key) const;
+
+  // Feeding. A held state stays until the same source changes it.
+  void setButton(std::string_view name, InputSource source, bool held);
+  // A press of one frame, even when it began and ended between two frames.
+  void pressButton(std::string_view name);
+  void setAxis(std::string_view name, InputSource source, float value);
+  // Relative axes such as "Mouse X" add up their movement until the next latch.
+  void addAxisDelta(std::string_view name, float delta);
+  void setKey(std::string_view key, bool held);
+  void pressKey(std::string_view key);
+  // Releases everything a source holds (a lost gamepad, a lost focus).
+  void releaseSource(InputSource source);
+
+  // The frame's input phase.
+  void latch();
+  void reset();
+
+ private:
+  static constexpr int kSources = static_cast<int>(InputSource::Count);
+  struct Button {
+    std::string name;
+    bool source[kSources] = {};
+    bool pulse = false;
+    bool held = false, down = false, up = false;
+  };
+  struct Axis {
+    std::string name;
+    float source[kSources] = {};
+    float delta = 0.0f;
+    float value = 0.0f;
+    bool relative = false;
+  };
+  Button& button(std::string_view name);
+  Axis& axis(std::string_view name);
+  const Button* findButton(std::string_view name) const;
+  const Axis* findAxis(std::string_view name) const;
+  std::vector<Button> buttons_, keys_;
+  std::vector<Axis> axes_;
+};
+
+}  // namespace eng
