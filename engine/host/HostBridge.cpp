@@ -1,0 +1,61 @@
+#include "engine/host/HostBridge.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+std::unique_ptr<HostBackend>& current() {
+  static std::unique_ptr<HostBackend> b;
+  return b;
+}
+
+class RecordedObject : public HostObject {
+ public:
+  RecordedObject(RecordingHost& host, std::string cls) : host_(host), cls_(std::move(cls)) {}
+  bool call(std::string_view method, std::string_view arg) override {
+    host_.record({cls_, std::string(method), std::string(arg)});
+    return true;
+  }
+
+ private:
+  RecordingHost& host_;
+  std::string cls_;
+};
+}  // namespace
+
+RecordingHost::RecordingHost(std::string logPath) : logPath_(std::move(logPath)) {
+  if (logPath_ == "-") {
+    out_ = stdout;
+  } else if (!logPath_.empty()) {
+    out_ = std::fopen(logPath_.c_str(), "w");
+    if (!out_) Log::error("Cannot open the host log " + logPath_);
+  }
+}
+
+RecordingHost::~RecordingHost() {
+  if (out_ && out_ != stdout) std::fclose(out_);
+}
+
+std::unique_ptr<HostObject> RecordingHost::construct(std::string_view className) {
+  if (className.empty()) return nullptr;
+  return std::make_unique<RecordedObject>(*this, std::string(className));
+}
+
+void RecordingHost::record(const HostCall& c) {
+  calls_.push_back(c);
+  if (out_) {
+    std::fprintf(out_, "host %s.%s(%s)\n", c.className.c_str(), c.method.c_str(), c.arg.c_str());
+    std::fflush(out_);
+  }
+}
+
+void HostBridge::setBackend(std::unique_ptr<HostBackend> backend) { current() = std::move(backend); }
+HostBackend* HostBridge::backend() { return current().get(); }
+std::vector<HostCall> HostBridge::recordedCalls() {
+  if (auto* r = dynamic_cast<RecordingHost*>(current().get())) return r->calls();
+  return {};
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+// The bridge to the host application: construct an object of a host class
+// named by a string and call one of its methods with one string. Backends:
+// a recorder (desktop: events to a log file or standard output, kept in memory
+// for the run dump), JNI (Android and a desktop JVM), or none.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// An object of a host class.
+class HostObject {
+ public:
+  virtual ~HostObject() = default;
+  // Calls `method(arg)`; false when the host refused or failed.
+  virtual bool call(std::string_view method, std::string_view arg) = 0;
+};
+
+class HostBackend {
+ public:
+  virtual ~HostBackend() = default;
+  // An object of the named class, or null when there is no such class.
+  virtual std::unique_ptr<HostObject> construct(std::string_view className) = 0;
+  virtual const char* name() const = 0;
+};
+
+struct HostCall {
+  std::string className, method, arg;
+};
+
+// Records every call, and writes one line per call to a file or stdout.
+class RecordingHost : public HostBackend {
+ public:
+  // `logPath` empty: no file; "-": standard output.
+  explicit RecordingHost(std::string logPath = {});
+  ~RecordingHost() override;
+  std::unique_ptr<HostObject> construct(std::string_view className) override;
+  const char* name() const override { return "recorder"; }
+  void record(const HostCall& c);
+  const std::vector<HostCall>& calls() const { return calls_; }
+
+ private:
+  std::string logPath_;
+  std::FILE* out_ = nullptr;
+  std::vector<HostCall> calls_;
+};
+
+// The process's bridge; no backend means every call is dropped.
+class HostBridge {
+ public:
+  static void setBackend(std::unique_ptr<HostBackend> backend);
+  static HostBackend* backend();
+  // Every call the recorder has seen, in order (empty for other backends).
+  static std::vector<HostCall> recordedCalls();
+};
+
+}  // namespace eng
