@@ -1,0 +1,13 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/core/Engine.h"
+#include "game/scenes/DevTestScene.h"
+
+namespace game {
+
+void registerGameScenes(eng::Engine& engine) {
+  // Build order matters: a timed switch loads index 1.
+  engine.registerScene("DevTest", buildDevTestScene);
+}
+
+}  // namespace game
