@@ -60,8 +60,10 @@ Quat fromToRotation(const Vec3& from, const Vec3& to) {
 }
 
 float angleBetween(const Quat& a, const Quat& b) {
-  const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return 2.0f * std::acos(d) * kRad2Deg;
+  // atan2 keeps precision for small angles, where acos of a dot near 1 does not.
+  const Quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+  const float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(v, std::fabs(d.w)) * kRad2Deg;
 }
 
 float angleBetween(const Vec3& a, const Vec3& b) {
