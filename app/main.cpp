@@ -1,2 +1,114 @@
+// The `trimorph` executable: command line, the first scene, the frame loop in
+// a window or headless, scenario files and the run dump.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/automation/CommandLine.h"
+#include "engine/automation/RunDump.h"
+#include "engine/automation/Scenario.h"
 #include "engine/core/Engine.h"
-int main() { eng::Engine e; e.frame(0.016f); return 0; }
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/host/HostBridge.h"
+#include "engine/store/ProgressStore.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 60.0;
+// A run whose clock is held nearly still (a paused game) must still end.
+constexpr long long kMaxHeadlessFrames = 5'000'000;
+
+int run(const eng::Options& opt) {
+  eng::Scenario scenario;
+  const bool scripted = !opt.script.empty();
+  if (scripted) {
+    std::string error;
+    if (!eng::Scenario::load(opt.script, scenario, error)) {
+      std::fprintf(stderr, "trimorph: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  eng::Engine engine;
+  engine.headless = opt.headless;
+  eng::Random::seed(opt.seed);
+  eng::Prefs::store().open(opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir));
+  eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>(opt.hostLog));
+  game::registerGameScenes(engine);
+
+  const std::string first = opt.scene.empty() ? std::string() : opt.scene;
+  if (!first.empty() && !engine.hasScene(first)) {
+    std::fprintf(stderr, "trimorph: no scene named '%s'\n", first.c_str());
+    return 2;
+  }
+  if (engine.sceneCount() == 0) {
+    std::fprintf(stderr, "trimorph: no scenes registered\n");
+    return 2;
+  }
+
+  if (!opt.headless) {
+    std::fprintf(stderr, "trimorph: this build draws no window yet; run with --headless\n");
+    return 2;
+  }
+  std::printf("Trimorph %s running headless (no window)\n", TRIMORPH_VERSION);
+
+  if (scripted) scenario.runBeforeLoad(engine);
+  if (first.empty())
+    engine.loadScene(0);
+  else
+    engine.loadScene(first);
+  engine.flushSceneLoad();
+
+  const float dt = opt.dt.value_or(1.0f / 60.0f);
+  const bool bounded = opt.seconds || opt.frames;
+  const double seconds = opt.seconds.value_or(scripted ? 1e30 : kDefaultHeadlessSeconds);
+  if (!bounded && !scripted) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
+  long long frames = 0;
+  for (;;) {
+    if (scripted) scenario.step(engine);
+    if (engine.quitRequested) break;
+    if (opt.frames && frames >= *opt.frames) break;
+    if (engine.clock().time >= seconds) break;
+    if (scripted && !bounded && scenario.finished()) break;
+    if (frames >= kMaxHeadlessFrames) {
+      eng::Log::error("The run reached its frame limit before it ended");
+      break;
+    }
+    engine.frame(dt);
+    ++frames;
+  }
+
+  eng::Prefs::store().flush();
+  if (!opt.dump.empty()) eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr);
+  if (scripted) {
+    int failed = 0;
+    for (const auto& c : scenario.checks()) failed += c.ok ? 0 : 1;
+    std::printf("Scenario %s: %zu checks, %d failed\n", opt.script.c_str(), scenario.checks().size(), failed);
+    if (failed > 0) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const eng::ParseResult parsed = eng::parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "trimorph: %s\n%s", parsed.error.c_str(), eng::usageText());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(eng::usageText(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("trimorph %s\n", TRIMORPH_VERSION);
+    return 0;
+  }
+  return run(parsed.options);
+}

@@ -1,0 +1,117 @@
+#include "engine/automation/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+bool toDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+bool toInteger(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+}  // namespace
+
+const char* usageText() {
+  return "Usage: trimorph [options]\n"
+         "  --help               this text\n"
+         "  --version            the game's version\n"
+         "  --headless           no window and no audio device\n"
+         "  --render             draw offscreen when headless (for screenshots)\n"
+         "  --autoplay           the bot plays the current mission\n"
+         "  --scene NAME         start in the scene NAME\n"
+         "  --dt SECONDS         fixed frame time (1/60 by default when headless)\n"
+         "  --seconds S          stop after S seconds of game time\n"
+         "  --frames N           stop after N frames\n"
+         "  --seed N             seed of the random numbers\n"
+         "  --data-dir DIR       folder of the saved progress and settings\n"
+         "  --script FILE        run a scenario file (see docs/scenarios.md)\n"
+         "  --dump FILE          write what happened as JSON at the end\n"
+         "  --host-log FILE      write the events sent to the host to FILE ('-': stdout)\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--render") {
+      o.render = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--dt") {
+      double d;
+      if (!value(v)) return r;
+      if (!toDouble(v, d) || d <= 0.0 || d > 1.0) {
+        r.error = "--dt wants seconds between 0 and 1, not '" + v + "'";
+        return r;
+      }
+      o.dt = static_cast<float>(d);
+    } else if (a == "--seconds") {
+      double d;
+      if (!value(v)) return r;
+      if (!toDouble(v, d) || d < 0.0) {
+        r.error = "--seconds wants a number of seconds, not '" + v + "'";
+        return r;
+      }
+      o.seconds = d;
+    } else if (a == "--frames") {
+      long long n;
+      if (!value(v)) return r;
+      if (!toInteger(v, n) || n < 0) {
+        r.error = "--frames wants a whole number, not '" + v + "'";
+        return r;
+      }
+      o.frames = n;
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v)) return r;
+      if (!toInteger(v, n) || n < 0) {
+        r.error = "--seed wants a whole number, not '" + v + "'";
+        return r;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--script") {
+      if (!value(o.script)) return r;
+    } else if (a == "--dump") {
+      if (!value(o.dump)) return r;
+    } else if (a == "--host-log") {
+      if (!value(o.hostLog)) return r;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace eng

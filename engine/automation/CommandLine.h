@@ -1,0 +1,37 @@
+// The command line of the game's executable, parsed into options. An unknown
+// flag or a bad value is an error with a message; the caller exits with 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool render = false;     // offscreen drawing when headless, for screenshots
+  bool autoplay = false;   // the bot plays the current mission
+  std::string scene;       // first scene; empty: the game's first
+  std::optional<float> dt; // fixed frame time; 1/60 by default when headless
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  uint64_t seed = 1;
+  std::string dataDir;
+  std::string script;
+  std::string dump;
+  std::string hostLog;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace eng
