@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/automation/CommandLine.h"
+#include "engine/automation/RunDump.h"
+#include "engine/automation/Scenario.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/ProgressStore.h"
+
+namespace eng {
+namespace {
+
+TEST(ScenarioParse, MalformedLinesNameTheirLineNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"at 1 click A\nclick B\n", "line 2: expected 'at"},
+      {"# comment\n\nat x click A\n", "line 3: 'x' is not a time"},
+      {"at -1 quit\n", "line 1: '-1' is not a time"},
+      {"at 1 jump A\n", "line 1: unknown action 'jump'"},
+      {"at 1 click\n", "line 1: 'click' takes 1 argument(s), not 0"},
+      {"at 1 hold Fire\n", "line 1: 'hold' takes 2 argument(s), not 1"},
+      {"at 1 hold Fire soon\n", "line 1: 'soon' is not a number"},
+      {"at 1 pref coins 2.5\n", "line 1: '2.5' is not a 32-bit integer"},
+      {"at 1 pref coins 3000000000\n", "line 1: '3000000000' is not a 32-bit integer"},
+      {"at 1 quit now\n", "line 1: 'quit' takes 0 argument(s), not 1"},
+      {"at 1 expect-log\n", "line 1: 'expect-log' takes 1 argument(s), not 0"},
+      {"at 1\n", "line 1: expected an action"},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    std::string error;
+    EXPECT_FALSE(Scenario::parse(c.text, s, error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    EXPECT_TRUE(s.actions().empty());
+  }
+}
+
+TEST(ScenarioParse, SortsByTimeAndKeepsFileOrderOnTies) {
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::parse("at 2 quit\nat 1 press B   # first\nat 1 press A\nat 0.5 message Obj Method some text\n", s, error))
+      << error;
+  ASSERT_EQ(s.actions().size(), 4u);
+  EXPECT_EQ(s.actions()[0].verb, "message");
+  EXPECT_EQ(s.actions()[0].args, (std::vector<std::string>{"Obj", "Method", "some text"}));
+  EXPECT_EQ(s.actions()[1].args[0], "B");
+  EXPECT_EQ(s.actions()[2].args[0], "A");
+  EXPECT_EQ(s.actions()[3].line, 1);
+}
+
+class Clickable : public Script<Clickable>, public Pressable {
+ public:
+  bool interactable() const override { return open; }
+  void press() override { ++presses; }
+  bool open = true;
+  int presses = 0;
+};
+
+class Fire : public Script<Fire> {
+ public:
+  void update() override { held += input().getButton("FireBullets") ? 1 : 0; }
+  int held = 0;
+};
+
+TEST(ScenarioRun, ChecksAreRecordedAndMissingObjectsFailWithoutCrashing) {
+  Log::setEcho(false);
+  Log::clear();
+  Prefs::store() = ProgressStore();
+  Engine e;
+  auto& ok = e.create("Ok").addComponent<Clickable>();
+  e.create("Shut").addComponent<Clickable>().open = false;
+  GameObject& hidden = e.create("Hidden");
+  hidden.addComponent<Clickable>();
+  hidden.setActive(false);
+  auto& fire = e.create("Shooter").addComponent<Fire>();
+
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::parse("at 0 pref coins 30\n"
+                              "at 0.1 click Ok\n"
+                              "at 0.1 click Shut\n"
+                              "at 0.1 click Hidden\n"
+                              "at 0.1 click Ghost\n"
+                              "at 0.2 hold FireBullets 0.5\n"
+                              "at 1 expect-pref coins 30\n"
+                              "at 1 expect-inactive Hidden\n"
+                              "at 1 expect-active Ghost\n"
+                              "at 1 screenshot x.png\n"
+                              "at 1 expect-log Ghost\n"
+                              "at 1.5 quit\n",
+                              s, error))
+      << error;
+  s.runBeforeLoad(e);
+  EXPECT_EQ(Prefs::getInt("coins"), 30);
+  while (!e.quitRequested) {
+    s.step(e);
+    e.frame(1.0f / 60.0f);
+  }
+  EXPECT_EQ(ok.presses, 1);
+  EXPECT_NEAR(fire.held, 30, 2);
+  std::vector<bool> results;
+  for (const auto& c : s.checks()) results.push_back(c.ok);
+  EXPECT_EQ(results, (std::vector<bool>{true, false, false, false, true, true, false, false, true}));
+  EXPECT_TRUE(s.failed());
+  EXPECT_EQ(s.checks()[3].detail, "no object named Ghost");
+
+  const auto dump = makeRunDump(e, &s);
+  EXPECT_EQ(dump["prefs"]["coins"], 30);
+  EXPECT_EQ(dump["checks"].size(), 9u);
+  EXPECT_EQ(dump["checks"][1]["line"], 3);
+  EXPECT_FALSE(dump["log"].empty());
+}
+
+TEST(CommandLine, GoodAndBadArguments) {
+  auto ok = parseCommandLine({"--headless", "--scene", "GamePlay", "--dt", "0.02", "--seed", "7", "--frames", "10"});
+  EXPECT_TRUE(ok.error.empty());
+  EXPECT_TRUE(ok.options.headless);
+  EXPECT_EQ(ok.options.scene, "GamePlay");
+  EXPECT_FLOAT_EQ(*ok.options.dt, 0.02f);
+  EXPECT_EQ(ok.options.seed, 7u);
+  EXPECT_EQ(*ok.options.frames, 10);
+  const std::vector<std::vector<std::string>> bad = {
+      {"--fast"}, {"--dt"}, {"--dt", "0"}, {"--dt", "abc"}, {"--seconds", "-1"}, {"--frames", "1.5"},
+      {"--seed", "x"}, {"--scene"}, {"--dt", "nan"}};
+  for (const auto& args : bad) EXPECT_FALSE(parseCommandLine(args).error.empty()) << args[0];
+}
+
+}  // namespace
+}  // namespace eng
