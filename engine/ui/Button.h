@@ -1,0 +1,60 @@
+// A push button. A click (pointer down and up over it, a scenario's
+// "click NAME", or press()) runs every bound handler in `onClick`, in order,
+// when the button is interactable and its component active and enabled.
+//
+// Looks: the target graphic (the Image on the same object unless set) is
+// tinted by the state: normal, highlighted (mouse over), pressed, disabled
+// (not interactable). interactable is the "selectable" flag of menus: a
+// non-interactable button shows the disabled look and ignores clicks.
+//
+//   auto& b = obj.addComponent<eng::Button>();
+//   b.onClick.push_back({eng::Ref<eng::Component>(&manager), "PauseGame"});
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace eng {
+
+enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
+
+class Button : public Script<Button>, public Pressable, public PointerHandler {
+ public:
+  std::vector<UiCall> onClick;
+  Ref<Graphic> targetGraphic;
+  Vec4 normalTint{1.0f};
+  Vec4 highlightedTint{1.08f, 1.08f, 1.08f, 1.0f};
+  Vec4 pressedTint{0.72f, 0.72f, 0.72f, 1.0f};
+  Vec4 disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
+
+  // Adds a handler: a registered method of `target`.
+  void addHandler(Component& target, std::string method, std::string arg = {});
+
+  bool interactable() const override { return interactable_; }
+  void setInteractable(bool on);
+  // Runs the handlers (when interactable, active and enabled).
+  void press() override;
+  ButtonState state() const;
+  // The graphic that shows the state (targetGraphic, or the object's Image).
+  Graphic* graphic() const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  bool pointerDown(const PointerEvent& e) override;
+  void pointerUp(const PointerEvent& e, bool over) override;
+  void pointerCancel() override;
+  void pointerEnter() override;
+  void pointerExit() override;
+
+ private:
+  void refreshLook();
+  bool interactable_ = true;
+  bool hovered_ = false;
+  int pressedBy_ = -1;
+};
+
+}  // namespace eng
