@@ -338,36 +338,41 @@ void Engine::scheduleInvoke(Component& c, std::string_view method, float seconds
 }
 
 void Engine::cancelInvoke(const Component& c, std::string_view method) {
-  std::erase_if(invokes_, [&](const Invocation& i) { return i.component == c.handle_ && (method.empty() || i.method == method); });
+  auto match = [&](const Invocation& i) { return i.component == c.handle_ && (method.empty() || i.method == method); };
+  std::erase_if(invokes_, match);
+  for (auto& i : dueInvokes_)
+    if (match(i)) i.component = {};  // due this frame but not yet run
 }
 
 bool Engine::isInvoking(const Component& c, std::string_view method) const {
-  for (const auto& i : invokes_)
-    if (i.component == c.handle_ && (method.empty() || i.method == method)) return true;
-  return false;
+  auto match = [&](const Invocation& i) { return i.component == c.handle_ && (method.empty() || i.method == method); };
+  return std::any_of(invokes_.begin(), invokes_.end(), match) ||
+         std::any_of(dueInvokes_.begin(), dueInvokes_.end(), match);
 }
 
 void Engine::runInvokes() {
-  // Calls scheduled during this phase wait for the next frame.
+  // The due calls leave the list first, so a call may schedule or cancel
+  // others freely; calls scheduled during this step wait for the next frame.
   const uint64_t limit = invokeSeq_;
-  for (;;) {
-    size_t best = invokes_.size();
-    for (size_t i = 0; i < invokes_.size(); ++i) {
-      const Invocation& v = invokes_[i];
-      if (v.seq >= limit || v.due > clock_.time) continue;
-      if (best == invokes_.size() || v.due < invokes_[best].due ||
-          (v.due == invokes_[best].due && v.seq < invokes_[best].seq))
-        best = i;
+  dueInvokes_.clear();
+  for (auto& v : invokes_)
+    if (v.seq < limit && v.due <= clock_.time) {
+      dueInvokes_.push_back(std::move(v));
+      v.seq = 0;  // taken: sequence numbers start at 1
     }
-    if (best == invokes_.size()) break;
-    Invocation call = std::move(invokes_[best]);
-    invokes_.erase(invokes_.begin() + static_cast<long>(best));
+  if (dueInvokes_.empty()) return;
+  std::erase_if(invokes_, [](const Invocation& v) { return v.seq == 0; });
+  std::sort(dueInvokes_.begin(), dueInvokes_.end(),
+            [](const Invocation& a, const Invocation& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (size_t i = 0; i < dueInvokes_.size(); ++i) {
+    Invocation& call = dueInvokes_[i];
     Component* c = componentAt(call.component);
-    if (!c) continue;  // died with its object
-    if (call.interval > 0.0f) invokes_.push_back({call.component, call.method, call.due + call.interval, call.interval, invokeSeq_++});
+    if (!c) continue;  // died with its object, or cancelled meanwhile
+    if (call.interval > 0.0f)
+      invokes_.push_back({call.component, call.method, call.due + call.interval, call.interval, invokeSeq_++});
     c->callMethod(call.method);
   }
-  std::erase_if(invokes_, [](const Invocation& i) { return componentAt(i.component) == nullptr; });
+  dueInvokes_.clear();
 }
 
 // ---- Routines ------------------------------------------------------------------

@@ -218,6 +218,7 @@ class Engine {
   std::vector<Handle> pendingStart_;
   int deferDepth_ = 0;
   std::vector<Invocation> invokes_;
+  std::vector<Invocation> dueInvokes_;  // the calls being run this frame
   uint64_t invokeSeq_ = 1;
   std::vector<RoutineSlot> routines_;
   uint64_t routineSeq_ = 1;
