@@ -34,6 +34,14 @@ class Subsystem {
   virtual void sceneChanging() {}
 };
 
+// What the game asks of the application around it; the display honours these.
+struct AppSettings {
+  int targetFrameRate = -1;   // frames per second to pace to; -1: the display's own rate
+  bool cursorVisible = true;  // the pointer cursor is drawn
+  bool cursorLocked = false;  // the pointer is held at the centre of the window
+  bool neverSleep = false;    // the screen never dims while the game runs
+};
+
 struct Clock {
   double time = 0.0;          // game time at the start of this frame
   double fixedTime = 0.0;     // game time of the last physics step
@@ -137,6 +145,7 @@ class Engine {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Input& input() { return input_; }
+  AppSettings app;
   bool headless = true;
   bool presenting = false;
   bool quitRequested = false;
