@@ -10,6 +10,10 @@ std::unique_ptr<HostBackend>& current() {
   static std::unique_ptr<HostBackend> b;
   return b;
 }
+unsigned& epochCounter() {
+  static unsigned n = 0;
+  return n;
+}
 
 class RecordedObject : public HostObject {
  public:
@@ -51,7 +55,11 @@ void RecordingHost::record(const HostCall& c) {
   }
 }
 
-void HostBridge::setBackend(std::unique_ptr<HostBackend> backend) { current() = std::move(backend); }
+void HostBridge::setBackend(std::unique_ptr<HostBackend> backend) {
+  current() = std::move(backend);
+  ++epochCounter();
+}
+unsigned HostBridge::epoch() { return epochCounter(); }
 HostBackend* HostBridge::backend() { return current().get(); }
 std::vector<HostCall> HostBridge::recordedCalls() {
   if (auto* r = dynamic_cast<RecordingHost*>(current().get())) return r->calls();

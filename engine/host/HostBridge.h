@@ -53,6 +53,9 @@ class HostBridge {
  public:
   static void setBackend(std::unique_ptr<HostBackend> backend);
   static HostBackend* backend();
+  // Grows with every setBackend: a host object made under an older backend
+  // must not be used (its backend may be gone).
+  static unsigned epoch();
   // Every call the recorder has seen, in order (empty for other backends).
   static std::vector<HostCall> recordedCalls();
 };

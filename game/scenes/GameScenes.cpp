@@ -2,11 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "game/scenes/DevTestScene.h"
+#include "game/scenes/GamePlayScene.h"
 
 namespace game {
 
 void registerGameScenes(eng::Engine& engine) {
   // Build order matters: a timed switch loads index 1.
+  engine.registerScene("GamePlay", buildGamePlayScene);
   engine.registerScene("DevTest", buildDevTestScene);
 }
 

@@ -1,0 +1,192 @@
+#include "game/gameplay/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/ProgressStore.h"
+#include "game/gameplay/LevelStats.h"
+#include "game/gameplay/MiniMap.h"
+#include "game/gameplay/Timer.h"
+#include "game/host/SendMsgAndroidUtil.h"
+#include "game/ui/UIManager1.h"
+
+namespace game {
+
+eng::Ref<GameManager> GameManager::instance;
+
+namespace {
+// A missing scene reference is a scene error: reported once, then skipped.
+void missing(const char* field) {
+  eng::Log::errorOnce(std::string("GameManager.") + field,
+                      std::string("GameManager: the scene gives no ") + field);
+}
+}  // namespace
+
+int GameManager::activeLevelIndex() const {
+  const int last = static_cast<int>(objectives.size()) - 1;
+  return std::clamp(eng::Prefs::getInt("ActiveLevel"), 0, std::max(last, 0));
+}
+
+eng::GameObject* GameManager::objective(int index, const char* when) const {
+  if (index >= 0 && index < static_cast<int>(objectives.size()))
+    if (eng::GameObject* g = objectives[static_cast<size_t>(index)].get()) return g;
+  eng::Log::errorOnce(std::string("GameManager.objectives.") + when,
+                      "GameManager: no objective group " + std::to_string(index) + " (" + when + ")");
+  return nullptr;
+}
+
+void GameManager::start() {
+  instance = this;
+  robot = true;
+  car = false;
+  gameOver = false;
+  transforming = false;
+  TimerRef = gameObject().getComponent<Timer>();
+  UIRef = gameObject().getComponent<UIManager1>();
+  miniMap = eng::engine().findObjectOfType<MiniMap>(true);
+  if (eng::Slider* s = playerHealthSlider.get()) {
+    s->setMaxValue(playerHealth);
+    s->setValue(playerHealth);
+  } else {
+    missing("playerHealthSlider");
+  }
+  SetHealthValue();
+  if (eng::GameObject* g = objective(activeLevelIndex(), "start")) g->setActive(true);
+  if (eng::Transform* p = player.get())
+    p->gameObject().setActive(false);
+  else
+    missing("player");
+}
+
+void GameManager::SetHealthValue() {
+  float health = 0.0f;
+  switch (eng::Prefs::getInt("healthLevel")) {
+    case 1: health = 100.0f; break;
+    case 2: health = 150.0f; break;
+    case 3: health = 200.0f; break;
+    default: return;
+  }
+  playerHealth = health;
+  if (eng::Slider* s = playerHealthSlider.get()) {
+    s->setMaxValue(health);
+    s->setValue(health);
+  }
+}
+
+void GameManager::update() {
+  if (robot && !playyers.empty())
+    player = playyers[0];
+  else if (car && playyers.size() > 1)
+    player = playyers[1];
+  if (MiniMap* m = miniMap.get())
+    if (eng::Transform* p = player.get()) m->setTarget(p);
+}
+
+void GameManager::ReducePlayerHealth(float damage) {
+  playerHealth -= damage;
+  if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);
+  if (playerHealth > 0.0f || !deadOnce) return;
+  deadOnce = false;
+  gameOver = true;
+  DisableAllControlles();
+  eng::Transform* p = player.get();
+  auto spawnBlast = [&](float lifetime) {
+    if (!blast || !p) {
+      missing(!p ? "player" : "blast");
+      return;
+    }
+    eng::GameObject& copy = eng::engine().instantiate(*blast, p->position(), p->rotation());
+    eng::engine().destroy(copy, lifetime);
+  };
+  if (car) {
+    spawnBlast(0.5f);
+    invoke("LoseDelay", 1.0f);
+  } else if (robot) {
+    // The robot's fall ("Dead" trigger) and the end of its controls come
+    // with the robot's own components.
+    spawnBlast(2.0f);
+    invoke("LoseDelay", 3.0f);
+  }
+  for (auto& b : bulletParticles)
+    if (eng::GameObject* g = b.get()) g->setActive(false);
+}
+
+void GameManager::DisableAllControlles() {
+  for (auto& c : disableControlles)
+    if (eng::GameObject* g = c.get()) g->setActive(false);
+}
+
+void GameManager::LoseDelay() { GameOver(false); }
+void GameManager::WinDelay() { GameOver(true); }
+
+void GameManager::GameOver(bool status) {
+  if (!callOnce) return;
+  callOnce = false;
+  if (UIManager1* ui = UIRef.get())
+    ui->GameOverUI(status);
+  else
+    missing("UIManager1");
+}
+
+void GameManager::ActiveMissionDailog(int missionObj, const std::string& missionDesc) {
+  currentMissionNumb = missionObj;
+  if (eng::Text* t = missionText.get()) t->text = missionDesc; else missing("missionText");
+  if (eng::GameObject* d = missionDailog.get()) d->setActive(true); else missing("missionDailog");
+  eng::Time::setTimeScale(0.01f);
+}
+
+void GameManager::DeActiveMissionDailog() {
+  currentMissionNumb = 0;
+  if (eng::Text* t = missionText.get()) t->text = " "; else missing("missionText");
+  if (eng::GameObject* d = missionDailog.get()) d->setActive(false); else missing("missionDailog");
+  eng::Time::setTimeScale(1.0f);
+  if (SendMsgAndroidUtil* host = SendMsgAndroidUtil::Instance()) host->ClickSelectBtn("DeActiveMissionDailog");
+}
+
+void GameManager::StartMission() {
+  eng::Transform* p = player.get();
+  if (p) p->gameObject().setActive(true); else missing("player");
+  if (eng::GameObject* d = missionDailog.get()) d->setActive(false); else missing("missionDailog");
+  eng::Time::setTimeScale(1.0f);
+  if (eng::GameObject* t = timerObj.get()) t->setActive(true); else missing("timerObj");
+  currentMissionNumb = activeLevelIndex();
+  eng::GameObject* group = objective(currentMissionNumb, "StartMission");
+  LevelStats* stats = group ? group->getComponent<LevelStats>() : nullptr;
+  if (group) group->setActive(true);
+  if (group && !stats) missing("LevelStats");
+  if (stats) {
+    if (Timer* timer = TimerRef.get()) {
+      timer->StartTimer(stats->levelTime);
+      if (eng::Slider* s = timer->timeSlider.get()) s->setMaxValue(stats->levelTime);
+    } else {
+      missing("Timer");
+    }
+    if (eng::Transform* at = stats->playerPos.get()) {
+      if (p) {
+        p->setPosition(at->position());
+        p->setRotation(at->rotation());
+      }
+    } else {
+      missing("playerPos");
+    }
+  }
+  if (eng::GameObject* z = missionStartPoints.get()) z->setActive(false); else missing("missionStartPoints");
+  if (eng::Prefs::getInt("bazokaActivated") == 0)
+    for (auto* r : {&playerMissileBtn, &carMissileBtn, &carMissileGun})
+      if (eng::GameObject* g = r->get()) g->setActive(false);
+}
+
+void GameManager::updateSubObjective() {
+  cancelInvoke("checkAfterWait");
+  invoke("checkAfterWait", 2.0f);
+}
+
+void GameManager::checkAfterWait() {
+  eng::GameObject* group = objective(currentMissionNumb, "check");
+  if (!group || group->transform().childCount() > 0) return;
+  if (Timer* timer = TimerRef.get()) timer->stop = true;
+  invoke("WinDelay", 3.0f);
+}
+
+}  // namespace game

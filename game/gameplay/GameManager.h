@@ -1,0 +1,91 @@
+// The owner of a gameplay scene: the player's health and its bar, the
+// player's death, the one end of the game (win or loss) passed to the HUD,
+// which body is the player now, and the mission flow: the mission dialog of
+// the trigger zones, the start of the mission and the objective check after
+// every target's death. Other components reach it through `instance`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class Timer;
+class UIManager1;
+class MiniMap;
+
+class GameManager : public eng::Script<GameManager> {
+ public:
+  eng::Ref<eng::Transform> player;      // the body the player controls now
+  float playerHealth = 100.0f;
+  eng::Ref<eng::Slider> playerHealthSlider;
+  eng::Ref<eng::Transform> mainCam;
+  static eng::Ref<GameManager> instance;  // the scene's manager, set when it starts
+  std::vector<eng::Ref<eng::GameObject>> disableControlles;
+  eng::Ref<eng::GameObject> missionDailog;
+  eng::Ref<eng::Text> missionText;
+  eng::Ref<eng::GameObject> timerObj;
+  eng::Ref<eng::GameObject> missionStartPoints;
+  eng::Ref<eng::GameObject> blast;       // explosion template spawned where the player dies
+  std::vector<eng::Ref<eng::GameObject>> objectives;  // one objective group per mission index
+  std::vector<eng::Ref<eng::GameObject>> players;     // robot body, car body
+  // Used by the change of form.
+  eng::Ref<eng::GameObject> robotController, carController, driveCamera, animatedRobot, animatedCar;
+  eng::Ref<eng::Transform> carCam, normalCamPos;
+  bool robot = true;  // robot body in use (on foot or flying)
+  bool car = false;   // car body in use
+  eng::Ref<eng::GameObject> carMissileBtn, playerMissileBtn, carMissileGun;
+  std::vector<eng::Ref<eng::GameObject>> bulletParticles;
+  bool gameOver = false;  // the player died or the countdown ran out
+  std::vector<eng::Ref<eng::Transform>> playyers;  // robot body, car body
+
+  void start() override;
+  void update() override;
+
+  void ReducePlayerHealth(float damage);
+  // Only the first call of a scene reaches the HUD.
+  void GameOver(bool status);
+  void ActiveMissionDailog(int missionObj, const std::string& missionDesc);
+  void DeActiveMissionDailog();
+  void StartMission();
+  void updateSubObjective();
+
+  float healthNow() const { return playerHealth; }
+  int missionNumber() const { return currentMissionNumb; }
+  bool dying() const { return !deadOnce; }
+  bool endShown() const { return !callOnce; }
+  // The objective group index the saved "ActiveLevel" plays: past the list
+  // (10 after the last win) it is the last mission.
+  int activeLevelIndex() const;
+
+  static void registerMethods(eng::MethodsOf<GameManager>& m) {
+    m.add("LoseDelay", &GameManager::LoseDelay);
+    m.add("WinDelay", &GameManager::WinDelay);
+    m.add("checkAfterWait", &GameManager::checkAfterWait);
+    m.add("DeActiveMissionDailog", &GameManager::DeActiveMissionDailog);
+    m.add("StartMission", &GameManager::StartMission);
+    m.add("updateSubObjective", &GameManager::updateSubObjective);
+  }
+
+ private:
+  void SetHealthValue();
+  void DisableAllControlles();
+  void LoseDelay();
+  void WinDelay();
+  void checkAfterWait();
+  eng::GameObject* objective(int index, const char* when) const;
+
+  bool deadOnce = true;
+  bool callOnce = true;
+  int currentMissionNumb = 0;
+  eng::Ref<Timer> TimerRef;
+  eng::Ref<UIManager1> UIRef;
+  bool transforming = false;
+  eng::Ref<MiniMap> miniMap;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/gameplay/MissionData.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+eng::Vec3 vec3(const json& j, const eng::Vec3& fallback) {
+  if (!j.is_array() || j.size() != 3) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+}  // namespace
+
+fs::path dataFolder() {
+  if (const char* env = std::getenv("TRIMORPH_DATA"); env && *env) return env;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (const fs::path& p : {exe.parent_path().parent_path() / "data", exe.parent_path() / "data"})
+      if (fs::is_directory(p, ec)) return p;
+  return "data";
+}
+
+bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::string& error) {
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.contains("missions") || !doc["missions"].is_array()) {
+    error = "missions.json: expected an object with a \"missions\" array";
+    return false;
+  }
+  std::vector<MissionData> list;
+  try {
+    for (const json& m : doc["missions"]) {
+      MissionData d;
+      d.levelTime = m.at("levelTime").get<float>();
+      d.levelInstructions = m.at("levelInstructions").get<std::string>();
+      d.playerPos = vec3(m.at("playerPos"), d.playerPos);
+      d.playerHeading = m.value("playerHeading", 0.0f);
+      const json& zone = m.at("zone");
+      d.zonePos = vec3(zone.at("position"), d.zonePos);
+      d.zoneSize = vec3(zone.value("size", json()), d.zoneSize);
+      d.missionText = zone.at("missionText").get<std::string>();
+      for (const json& t : m.at("targets"))
+        d.targets.push_back({t.at("kind").get<std::string>(), vec3(t.at("position"), {}), t.value("heading", 0.0f)});
+      list.push_back(std::move(d));
+    }
+  } catch (const json::exception& e) {
+    error = std::string("missions.json: ") + e.what();
+    return false;
+  }
+  out = std::move(list);
+  return true;
+}
+
+bool loadMissions(std::vector<MissionData>& out, std::string& error) {
+  const fs::path file = dataFolder() / "missions.json";
+  std::ifstream in(file);
+  if (!in) {
+    error = "Cannot read " + file.string();
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parseMissions(ss.str(), out, error);
+}
+
+}  // namespace game

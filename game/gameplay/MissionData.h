@@ -1,0 +1,39 @@
+// The ten missions as data/missions.json gives them: countdown, instructions,
+// start point, the trigger zone that offers the mission, and its targets.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct MissionTarget {
+  std::string kind;  // "soldier", "turret", "vehicle", "aircraft"
+  eng::Vec3 position{0};
+  float heading = 0.0f;
+};
+
+struct MissionData {
+  float levelTime = 0.0f;
+  std::string levelInstructions;
+  eng::Vec3 playerPos{0};
+  float playerHeading = 0.0f;
+  eng::Vec3 zonePos{0};
+  eng::Vec3 zoneSize{8.0f, 4.0f, 8.0f};
+  std::string missionText;
+  std::vector<MissionTarget> targets;
+};
+
+// The game's data folder: $TRIMORPH_DATA, else "data" beside the executable's
+// folder (the build tree and the installed layout), else ./data.
+std::filesystem::path dataFolder();
+
+// Parses the missions file text; false with `error` set when it is malformed.
+bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::string& error);
+// Reads data/missions.json.
+bool loadMissions(std::vector<MissionData>& out, std::string& error);
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// The mission countdown. It runs while `stop` is false and ends the mission
+// as lost in the first frame that takes it below zero (zero itself is not the
+// end yet).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Slider.h"
+
+namespace game {
+
+class Timer : public eng::Script<Timer> {
+ public:
+  float timeLeft = 0.0f;
+  bool stop = true;
+  eng::Ref<eng::Slider> timeSlider;
+
+  void StartTimer(float from);
+  void update() override;
+};
+
+}  // namespace game

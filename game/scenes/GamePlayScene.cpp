@@ -1,0 +1,205 @@
+#include "game/scenes/GamePlayScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelStats.h"
+#include "game/gameplay/MiniMap.h"
+#include "game/gameplay/MissionData.h"
+#include "game/gameplay/StartMission.h"
+#include "game/gameplay/Timer.h"
+#include "game/host/ReciveAndroidMsgUtil.h"
+#include "game/host/SendMsgAndroidUtil.h"
+#include "game/ui/UIManager1.h"
+
+namespace game {
+namespace {
+
+using eng::Vec2;
+using eng::Vec4;
+namespace ui = eng::ui;
+
+const Vec4 kPanel{0.07f, 0.09f, 0.13f, 0.92f};
+const Vec4 kAccent{0.95f, 0.62f, 0.16f, 1.0f};
+const Vec4 kGood{0.3f, 0.85f, 0.4f, 1.0f};
+const Vec4 kBad{0.9f, 0.25f, 0.2f, 1.0f};
+
+// A dialog: a centred panel, hidden, with a title.
+eng::GameObject& dialog(eng::GameObject& canvas, const std::string& name, Vec2 size, const std::string& title) {
+  eng::Image& panel = ui::image(canvas, name, {0.5f, 0.5f}, {0, 0}, size, kPanel, "Panel");
+  ui::text(panel.gameObject(), name + "Title", {0.5f, 1.0f}, {0, -36}, {size.x - 40, 48}, title, 34.0f, kAccent);
+  panel.gameObject().setActive(false);
+  return panel.gameObject();
+}
+
+eng::Button& handlerButton(eng::GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                           const std::string& label, eng::Component& target, const std::string& method) {
+  eng::Button& b = ui::button(parent, name, anchor, pos, {220, 64}, label);
+  b.addHandler(target, method);
+  return b;
+}
+
+}  // namespace
+
+eng::BuildSteps buildGamePlayScene(eng::Scene&) {
+  eng::Engine& e = eng::engine();
+
+  // The host bridge: the bridge for this scene, and the receiver that the
+  // first gameplay scene keeps alive for the whole run.
+  e.create("SendMsgAndroidUtil").addComponent<SendMsgAndroidUtil>();
+  e.create("ReciveAndroidMsgUtil").addComponent<ReciveAndroidMsgUtil>();
+
+  // The manager object; its components start in this order.
+  eng::GameObject& managerObj = e.create("GameManager");
+  GameManager& gm = managerObj.addComponent<GameManager>();
+  Timer& timer = managerObj.addComponent<Timer>();
+  UIManager1& hud = managerObj.addComponent<UIManager1>();
+  GameManager::instance = &gm;
+
+  // The player's two bodies; the robot's parts and the car's come with
+  // their own components.
+  eng::GameObject& robotBody = e.create("RobotBody");
+  robotBody.setTag("Player");
+  eng::GameObject& carBody = e.create("CarBody");
+  carBody.setTag("Player");
+  eng::GameObject& carMissileGun = e.create("carMissileGun", &carBody.transform());
+  carBody.setActive(false);
+  gm.players = {&robotBody, &carBody};
+  gm.playyers = {&robotBody.transform(), &carBody.transform()};
+  gm.player = &robotBody.transform();
+  gm.carMissileGun = &carMissileGun;
+  hud.car = &carBody;
+  gm.blast = &e.createTemplate("blast");
+  e.create("MiniMap").addComponent<MiniMap>();
+  co_yield 0.2f;
+
+  // Missions: objective groups (their direct children are the targets only),
+  // start points and the trigger zones that offer them.
+  std::vector<MissionData> missions;
+  std::string error;
+  if (!loadMissions(missions, error)) eng::Log::error(error);
+  eng::GameObject& groups = e.create("Objectives");
+  eng::GameObject& starts = e.create("StartPoints");
+  eng::GameObject& zones = e.create("missionStartPoints");
+  gm.missionStartPoints = &zones;
+  for (size_t i = 0; i < missions.size(); ++i) {
+    const MissionData& m = missions[i];
+    const std::string n = std::to_string(i + 1);
+    eng::GameObject& start = e.create("Mission" + n + "Start", &starts.transform());
+    start.transform().setPositionAndRotation(m.playerPos, eng::fromEuler(0.0f, m.playerHeading, 0.0f));
+    eng::GameObject& group = e.create("Mission" + n, &groups.transform());
+    LevelStats& stats = group.addComponent<LevelStats>();
+    stats.levelTime = m.levelTime;
+    stats.levelInstructions = m.levelInstructions;
+    stats.playerPos = &start.transform();
+    for (size_t k = 0; k < m.targets.size(); ++k) {
+      eng::GameObject& t = e.create("Mission" + n + "Target" + std::to_string(k + 1), &group.transform());
+      t.setTag("Enemy");
+      t.transform().setPositionAndRotation(m.targets[k].position, eng::fromEuler(0.0f, m.targets[k].heading, 0.0f));
+    }
+    group.setActive(false);
+    gm.objectives.push_back(&group);
+    eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
+    zone.transform().setPosition(m.zonePos);
+    zone.setLayer(2);
+    StartMission& offer = zone.addComponent<StartMission>();
+    offer.missionText = m.missionText;
+    offer.missionNumb = static_cast<int>(i);
+  }
+  co_yield 0.6f;
+
+  // The HUD.
+  eng::GameObject& canvas = ui::canvas("HUD").gameObject();
+  eng::Slider& health = ui::slider(canvas, "playerHealthSlider", {0, 1}, {24, -24}, {300, 26}, kGood);
+  gm.playerHealthSlider = &health;
+  eng::Text& coins = ui::text(canvas, "coinsText", {1, 1}, {-120, -30}, {140, 40}, "0", 30.0f, kAccent,
+                              eng::TextAnchor::MiddleRight);
+  hud.coinsText = &coins;
+  eng::Button& pause = handlerButton(canvas, "PauseGame", {1, 1}, {-24, -80}, "Pause", hud, "PauseGame");
+  eng::Button& playerMissile = ui::button(canvas, "playerMissileBtn", {1, 0}, {-40, 200}, {110, 110}, "Missile");
+  eng::Button& carMissile = ui::button(canvas, "carMissileBtn", {1, 0}, {-170, 200}, {110, 110}, "Missile");
+  carMissile.gameObject().setActive(false);
+  gm.playerMissileBtn = &playerMissile.gameObject();
+  gm.carMissileBtn = &carMissile.gameObject();
+  gm.disableControlles = {&pause.gameObject(), &playerMissile.gameObject(), &carMissile.gameObject()};
+
+  eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -28}, {420, 30});
+  eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {0, 0}, {420, 22}, kAccent);
+  timer.timeSlider = &timeSlider;
+  timerGroup.gameObject().setActive(false);
+  gm.timerObj = &timerGroup.gameObject();
+
+  eng::GameObject& mission = dialog(canvas, "missionDailog", {640, 320}, "Mission");
+  gm.missionText = &ui::text(mission, "missionText", {0.5f, 0.5f}, {0, 20}, {580, 140}, " ", 26.0f);
+  handlerButton(mission, "StartMission", {0.5f, 0}, {-130, 60}, "Start", gm, "StartMission");
+  handlerButton(mission, "DeActiveMissionDailog", {0.5f, 0}, {130, 60}, "Close", gm, "DeActiveMissionDailog");
+  gm.missionDailog = &mission;
+
+  eng::GameObject& story = dialog(canvas, "storyDailog", {760, 420}, "Trimorph");
+  ui::text(story, "storyText", {0.5f, 0.5f}, {0, 20}, {700, 240},
+           "Enemy forces have taken the valley. You are the last combat robot of the defence: walk, drive or fly, "
+           "and win back the valley one mission at a time.",
+           24.0f);
+  eng::Button& storyOk = handlerButton(story, "storyOkBtn", {0.5f, 0}, {0, 60}, "OK", hud, "StoryOK");
+  storyOk.gameObject().setActive(false);
+  hud.storyDailog = &story;
+  hud.storyOkBtn = &storyOk.gameObject();
+
+  eng::GameObject& help = dialog(canvas, "helpDailog", {760, 420}, "Instructions");
+  eng::Text& instructions = ui::text(help, "instructionBox", {0.5f, 0.5f}, {0, 20}, {700, 240}, "", 24.0f);
+  instructions.alignment = eng::TextAnchor::UpperLeft;
+  eng::Button& helpOk = handlerButton(help, "okBtn", {0.5f, 0}, {0, 60}, "OK", hud, "HelpOK");
+  helpOk.gameObject().setActive(false);
+  hud.helpDailog = &help;
+  hud.instructionBox = &instructions.gameObject();
+  hud.okBtn = &helpOk.gameObject();
+  co_yield 0.8f;
+
+  eng::GameObject& paused = dialog(canvas, "pauseDailog", {520, 460}, "Paused");
+  handlerButton(paused, "ResumeGame", {0.5f, 1}, {0, -110}, "Resume", hud, "ResumeGame");
+  handlerButton(paused, "RestartGame", {0.5f, 1}, {0, -190}, "Restart", hud, "RestartGame");
+  handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, "FreeKillRestart");
+  handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, "MainMenu");
+  hud.pauseDailog = &paused;
+
+  // The end dialogs carry their own copies of the ways out; names stay unique.
+  eng::GameObject& win = dialog(canvas, "gameWinDailog", {560, 340}, "Mission complete");
+  eng::Button& next = handlerButton(win, "nextBtn", {0.5f, 0}, {-130, 60}, "Next", hud, "NextLevel");
+  handlerButton(win, "WinMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
+  hud.gameWinDailog = &win;
+  hud.nextBtn = &next.gameObject();
+
+  eng::GameObject& lose = dialog(canvas, "gameLoseDailog", {560, 340}, "Mission failed");
+  lose.getComponent<eng::Image>()->color = Vec4{0.16f, 0.06f, 0.06f, 0.92f};
+  handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, "RestartGame");
+  handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
+  hud.gameLoseDailog = &lose;
+
+  eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");
+  ui::text(bazooka, "bazokaText", {0.5f, 0.5f}, {0, 10}, {500, 100},
+           "The bazooka can now be yours: unlock it from the pause menu.", 24.0f);
+  handlerButton(bazooka, "BazokaOK", {0.5f, 0}, {0, 56}, "OK", hud, "BazokaOK");
+  hud.bazokaDailog = &bazooka;
+
+  eng::GameObject& rate = dialog(canvas, "rateUsDailog", {560, 300}, "Enjoying the game?");
+  handlerButton(rate, "RateUS", {0.5f, 0}, {-130, 56}, "Rate", hud, "RateUS");
+  handlerButton(rate, "Later", {0.5f, 0}, {130, 56}, "Later", hud, "Later");
+  hud.rateUsDailog = &rate;
+
+  eng::Image& loading = ui::image(canvas, "LoadingDailog", {0.5f, 0.5f}, {0, 0}, {1280, 720}, Vec4{0, 0, 0, 0.96f});
+  ui::text(loading.gameObject(), "LoadingText", {0.5f, 0.5f}, {0, 60}, {400, 50}, "Loading...", 32.0f);
+  ui::image(loading.gameObject(), "LoadingBack", {0.5f, 0.5f}, {0, -10}, {604, 28}, Vec4{0.2f, 0.2f, 0.2f, 1});
+  eng::Image& bar = ui::image(loading.gameObject(), "loadingSlider", {0.5f, 0.5f}, {0, -10}, {600, 24}, kAccent);
+  bar.fillMethod = eng::FillMethod::Horizontal;
+  bar.setFillAmount(0.0f);
+  loading.gameObject().setActive(false);
+  hud.LoadingDailog = &loading.gameObject();
+  hud.loadingSlider = &bar;
+  (void)kBad;
+}
+
+}  // namespace game

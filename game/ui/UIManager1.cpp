@@ -1,0 +1,246 @@
+#include "game/ui/UIManager1.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/ProgressStore.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelStats.h"
+#include "game/gameplay/Timer.h"
+#include "game/host/SendMsgAndroidUtil.h"
+
+namespace game {
+namespace {
+
+using eng::Prefs;
+
+void missing(const char* field) {
+  eng::Log::errorOnce(std::string("UIManager1.") + field, std::string("UIManager1: the scene gives no ") + field);
+}
+
+SendMsgAndroidUtil* host() { return SendMsgAndroidUtil::Instance(); }
+
+// Length of the UTF-8 character that starts with byte `c`.
+size_t utf8Length(unsigned char c) {
+  if (c >= 0xF0) return 4;
+  if (c >= 0xE0) return 3;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
+void showMarks(const std::vector<eng::Ref<eng::GameObject>>& marks, int level) {
+  const int n = std::min(level, static_cast<int>(marks.size()));
+  for (int i = 0; i < n; ++i)
+    if (eng::GameObject* g = marks[static_cast<size_t>(i)].get()) g->setActive(true);
+}
+
+}  // namespace
+
+void UIManager1::setActive(const eng::Ref<eng::GameObject>& obj, const char* field, bool on) {
+  if (eng::GameObject* g = obj.get())
+    g->setActive(on);
+  else
+    missing(field);
+}
+
+void UIManager1::start() {
+  if (eng::Text* t = coinsText.get())
+    t->text = std::to_string(Prefs::getInt("coins"));
+  else
+    missing("coinsText");
+  SetGunLevels();
+  SetHealthLevels();
+  setVehicleControl(true);
+  if (Prefs::getInt("storyBox") != 0) {
+    setActive(helpDailog, "helpDailog", true);
+    ShowInstruction();
+  } else {
+    setActive(storyDailog, "storyDailog", true);
+    startRoutine(StoryDelayBtn());
+  }
+  if (SendMsgAndroidUtil* h = host()) h->LoadScene("UIManager1");
+}
+
+void UIManager1::update() {
+  if (asyncLevelLoad) {
+    if (eng::Image* bar = loadingSlider.get())
+      bar->setFillAmount(std::clamp(asyncLevelLoad->progress(), 0.0f, 1.0f));
+    else
+      eng::Log::info("Async not loaded!");
+  }
+  // The bazooka lock comes off with 25 coins or a fourth mission unlocked.
+  if (Prefs::getInt("coins") >= 25 || Prefs::getInt("UnlockLevels") >= 4)
+    if (eng::GameObject* lock = lockedImage.get()) lock->setActive(false);
+  // Escape and the phone's back key work the pause button; Escape also resumes.
+  eng::Input& in = eng::input();
+  const bool escape = in.getKeyDown("escape");
+  if (paused_ && escape)
+    ResumeGame();
+  else if (!paused_ && (escape || in.getKeyDown("ac back")) && missionRunning())
+    PauseGame();
+}
+
+void UIManager1::focusLost() {
+  if (!paused_ && missionRunning()) PauseGame();
+}
+
+bool UIManager1::missionRunning() const {
+  const Timer* timer = gameObject().getComponent<Timer>();
+  const GameManager* gm = gameObject().getComponent<GameManager>();
+  return timer && !timer->stop && (!gm || !gm->endShown());
+}
+
+eng::Routine UIManager1::StoryDelayBtn() {
+  co_await eng::waitSeconds(1.5f);
+  setActive(storyOkBtn, "storyOkBtn", true);
+}
+
+void UIManager1::StoryOK() {
+  PlayButtonSound();
+  setActive(storyDailog, "storyDailog", false);
+  Prefs::setInt("storyBox", 1);
+  Prefs::save();
+  setActive(helpDailog, "helpDailog", true);
+  ShowInstruction();
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("StoryOK");
+}
+
+void UIManager1::ShowInstruction() {
+  if (const LevelStats* stats = eng::engine().findObjectOfType<LevelStats>())
+    mInstruction = stats->levelInstructions;
+  else
+    missing("LevelStats");
+  stopRoutine(typer_);
+  typer_ = startRoutine(Typer());
+  if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("ShowInstruction", true);
+}
+
+eng::Routine UIManager1::Typer() {
+  typing_ = true;
+  co_await eng::waitSeconds(0.05f);
+  eng::Text* label = nullptr;
+  for (size_t i = 0; i < mInstruction.size();) {
+    const size_t n = std::min(utf8Length(static_cast<unsigned char>(mInstruction[i])), mInstruction.size() - i);
+    if (eng::GameObject* box = instructionBox.get()) label = box->getComponent<eng::Text>();
+    if (label)
+      label->text.append(mInstruction, i, n);
+    else
+      missing("instructionBox");
+    i += n;
+    co_await eng::waitSeconds(0.05f);
+  }
+  typing_ = false;
+  co_await eng::waitSeconds(2.0f);
+  setActive(okBtn, "okBtn", true);
+}
+
+void UIManager1::HelpOK() {
+  PlayButtonSound();
+  setActive(helpDailog, "helpDailog", false);
+  stopRoutine(typer_);
+  typer_ = {};
+  typing_ = false;
+  if (GameManager* gm = GameManager::instance.get())
+    gm->StartMission();
+  else
+    missing("GameManager");
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("HelpOK");
+}
+
+void UIManager1::GameOverUI(bool status) {
+  if (status) {
+    if (Prefs::getInt("ActiveLevel") == 3 && Prefs::getInt("Bazoka") == 0) {
+      setActive(bazokaDailog, "bazokaDailog", true);
+      Prefs::setInt("Bazoka", 1);
+    }
+    setActive(gameWinDailog, "gameWinDailog", true);
+    if (Prefs::getInt("ActiveLevel") == 9) setActive(nextBtn, "nextBtn", false);
+    Prefs::setInt("coins", Prefs::getInt("coins") + 5);
+    Prefs::save();
+    const int next = Prefs::getInt("ActiveLevel") + 1;
+    Prefs::setInt("ActiveLevel", next);
+    if (next <= 9 && Prefs::getInt("UnlockLevels") == next) Prefs::setInt("UnlockLevels", next + 1);
+    if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameWin", true);
+  } else {
+    setActive(gameLoseDailog, "gameLoseDailog", true);
+    if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameLose", true);
+  }
+  silenceScene(true);
+  Prefs::save();
+}
+
+void UIManager1::PauseGame() {
+  PlayButtonSound();
+  eng::Time::setTimeScale(0.001f);
+  paused_ = true;
+  setVehicleControl(false);
+  silenceScene(true);
+  setActive(pauseDailog, "pauseDailog", true);
+  if (SendMsgAndroidUtil* h = host()) h->ClickPauseBtn(true);
+}
+
+void UIManager1::ResumeGame() {
+  PlayButtonSound();
+  eng::Time::setTimeScale(1.0f);
+  paused_ = false;
+  setVehicleControl(true);
+  silenceScene(false);
+  setActive(pauseDailog, "pauseDailog", false);
+  if (SendMsgAndroidUtil* h = host()) h->ClickPauseBtn(false);
+}
+
+void UIManager1::changeScene(eng::Ref<eng::GameObject>& dialog, const char* scene) {
+  PlayButtonSound();
+  eng::Time::setTimeScale(1.0f);
+  paused_ = false;
+  setActive(dialog, dialog == gameWinDailog ? "gameWinDailog" : "pauseDailog", false);
+  setActive(LoadingDailog, "LoadingDailog", true);
+  startRoutine(Loading(scene));
+}
+
+void UIManager1::RestartGame() {
+  changeScene(pauseDailog, "GamePlay");
+  if (SendMsgAndroidUtil* h = host()) h->ClickRestartGameBtn();
+}
+
+void UIManager1::FreeKillRestart() {
+  changeScene(pauseDailog, "FreeKillMode");
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("FreeKillRestart");
+}
+
+void UIManager1::MainMenu() {
+  changeScene(pauseDailog, "MainMenu");
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("MainMenu");
+}
+
+void UIManager1::NextLevel() {
+  changeScene(gameWinDailog, "GamePlay");
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("NextLevel");
+}
+
+eng::Routine UIManager1::Loading(std::string LevelName) {
+  asyncLevelLoad = eng::engine().loadSceneAsync(LevelName);
+  while (asyncLevelLoad && !asyncLevelLoad->isDone()) co_await eng::nextFrame();
+}
+
+void UIManager1::BazokaOK() {
+  setActive(bazokaDailog, "bazokaDailog", false);
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("BazokaOK");
+}
+
+void UIManager1::Later() {
+  setActive(rateUsDailog, "rateUsDailog", false);
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("Later");
+}
+
+void UIManager1::PlayButtonSound() {}
+
+void UIManager1::SetGunLevels() { showMarks(gunLevels, Prefs::getInt("gunLevel")); }
+void UIManager1::SetHealthLevels() { showMarks(healthLevels, Prefs::getInt("healthLevel")); }
+
+void UIManager1::setVehicleControl(bool) {}
+
+void UIManager1::silenceScene(bool) {}
+
+}  // namespace game

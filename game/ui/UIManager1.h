@@ -1,0 +1,92 @@
+// The screen manager of a gameplay scene: the coin label, the story and help
+// dialogs that open the scene (the help text typed out letter by letter with
+// a typing click), pause and resume, the win and lose dialogs with the saved
+// progress a win brings, the loading screen of the four ways out of the
+// scene, and the level marks and bazooka lock of the upgrades.
+// It sits on the gameplay manager's object and starts after it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class UIManager1 : public eng::Script<UIManager1> {
+ public:
+  eng::Ref<eng::GameObject> LoadingDailog, pauseDailog, gameWinDailog, gameLoseDailog, bazokaDailog,
+      rateUsDailog, storyDailog, helpDailog;
+  eng::Ref<eng::GameObject> storyOkBtn, okBtn, nextBtn;
+  eng::Ref<eng::GameObject> instructionBox;  // carries the label the instructions are typed into
+  std::string mInstruction;
+  eng::Ref<eng::Image> loadingSlider;
+  std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
+  eng::Ref<eng::Text> coinsText;
+  eng::Ref<eng::GameObject> car;  // the car body, whose vehicle controller pause switches off
+  // Upgrades: level marks and the bazooka lock icon.
+  std::vector<eng::Ref<eng::GameObject>> gunLevels, healthLevels;
+  eng::Ref<eng::GameObject> lockedImage;
+
+  void start() override;
+  void update() override;
+
+  void GameOverUI(bool status);
+  void ShowInstruction();
+  void StoryOK();
+  void HelpOK();
+  void BazokaOK();
+  void Later();
+  void RateUS() {}  // the rate-us dialog's rate button leads nowhere yet
+  void PauseGame();
+  void ResumeGame();
+  void RestartGame();
+  void FreeKillRestart();
+  void MainMenu();
+  void NextLevel();
+  void PlayButtonSound();
+  void SetGunLevels();
+  void SetHealthLevels();
+  // Losing the window's focus during a running mission pauses it.
+  void focusLost();
+
+  bool paused() const { return paused_; }
+  bool typing() const { return typing_; }
+
+  static void registerMethods(eng::MethodsOf<UIManager1>& m) {
+    m.add("ShowInstruction", &UIManager1::ShowInstruction);
+    m.add("StoryOK", &UIManager1::StoryOK);
+    m.add("HelpOK", &UIManager1::HelpOK);
+    m.add("BazokaOK", &UIManager1::BazokaOK);
+    m.add("Later", &UIManager1::Later);
+    m.add("RateUS", &UIManager1::RateUS);
+    m.add("PauseGame", &UIManager1::PauseGame);
+    m.add("ResumeGame", &UIManager1::ResumeGame);
+    m.add("RestartGame", &UIManager1::RestartGame);
+    m.add("FreeKillRestart", &UIManager1::FreeKillRestart);
+    m.add("MainMenu", &UIManager1::MainMenu);
+    m.add("NextLevel", &UIManager1::NextLevel);
+    m.add("PlayButtonSound", &UIManager1::PlayButtonSound);
+  }
+
+ private:
+  eng::Routine StoryDelayBtn();
+  eng::Routine Typer();
+  eng::Routine Loading(std::string LevelName);
+  void changeScene(eng::Ref<eng::GameObject>& dialog, const char* scene);
+  void setVehicleControl(bool on);
+  void silenceScene(bool silent);
+  bool missionRunning() const;
+  static void setActive(const eng::Ref<eng::GameObject>& obj, const char* field, bool on);
+
+  eng::RoutineId typer_;
+  bool typing_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace game
