@@ -132,6 +132,7 @@ enum Callback : uint32_t {
   kLateUpdate = 1u << 5,
   kOnDisable = 1u << 6,
   kOnDestroy = 1u << 7,
+  kOnAnimatorMove = 1u << 8,  // the animator leaves root motion to this behaviour
 };
 
 class Behaviour : public Component {
@@ -203,6 +204,7 @@ constexpr uint32_t callbackMaskOf() {
   if constexpr (!std::is_same_v<decltype(&Self::lateUpdate), void (Behaviour::*)()>) m |= kLateUpdate;
   if constexpr (!std::is_same_v<decltype(&Self::onDisable), void (Behaviour::*)()>) m |= kOnDisable;
   if constexpr (!std::is_same_v<decltype(&Self::onDestroy), void (Behaviour::*)()>) m |= kOnDestroy;
+  if constexpr (!std::is_same_v<decltype(&Self::onAnimatorMove), void (Behaviour::*)()>) m |= kOnAnimatorMove;
   return m;
 }
 }  // namespace detail

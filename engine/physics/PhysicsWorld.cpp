@@ -1,0 +1,695 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletGlue.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include "engine/physics/Rigidbody.h"
+
+// [SECTION] Bullet set-up and the pair filter
+// [SECTION] Building colliders and bodies
+// [SECTION] The step
+// [SECTION] Contacts and triggers
+// [SECTION] Queries
+
+namespace eng {
+
+PhysicsWorld* PhysicsWorld::current_ = nullptr;
+
+namespace {
+
+Collider* colliderOfObject(const btCollisionObject* o) {
+  return o->getUserIndex() == bt::kColliderObject ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+Rigidbody* bodyOfObject(const btCollisionObject* o) {
+  return o->getUserIndex() == bt::kBodyObject ? static_cast<Rigidbody*>(o->getUserPointer()) : nullptr;
+}
+
+}  // namespace
+
+// ---- [SECTION] Bullet set-up and the pair filter ----------------------------------------
+
+// Which pairs the broadphase keeps: layers that meet, never two pieces of
+// scenery, never a body with its own trigger, and solid pairs only when one
+// side is a dynamic body.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return PhysicsWorldAccess::meet(a, b);
+  }
+};
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  btSphereShape probe{0.5f};
+  struct Manifold {
+    PairKey key;
+    const btPersistentManifold* m;
+    bool trigger;
+    bool swapped;  // the manifold's body0 is key.b
+  };
+  std::vector<Manifold> manifolds;
+  std::vector<Collider*> scratch;
+};
+
+bool PhysicsWorldAccess::meet(const btCollisionObject* a, const btCollisionObject* b) {
+  Collider* ca = colliderOfObject(a);
+  Collider* cb = colliderOfObject(b);
+  Rigidbody* ra = ca ? ca->body_ : bodyOfObject(a);
+  Rigidbody* rb = cb ? cb->body_ : bodyOfObject(b);
+  if (!ra && !rb) return false;
+  if (ra == rb) return false;
+  const bool triggerA = ca && ca->isTrigger;
+  const bool triggerB = cb && cb->isTrigger;
+  if (triggerA || triggerB) return true;
+  const bool dynA = !ca && ra && !ra->isKinematic();
+  const bool dynB = !cb && rb && !rb->isKinematic();
+  return dynA || dynB;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  for (uint32_t& m : layerMasks_) m = 0xffffffffu;
+  impl_->world.setGravity(bt::v(gravity_));
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  // Scenery that code moves is updated by hand; the rest never needs it.
+  impl_->world.setForceUpdateAllAabbs(false);
+  impl_->manifolds.reserve(256);
+  pairs_.reserve(256);
+  prevPairs_.reserve(256);
+  events_.reserve(64);
+  firing_.reserve(64);
+  queue_.reserve(256);
+  if (!current_) current_ = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outlive a world only at engine tear-down; cut them loose.
+  for (Rigidbody* b : bodies_) {
+    impl_->world.removeRigidBody(b->body_);
+    b->inWorld_ = false;
+  }
+  for (Collider* c : ownObjects_) {
+    impl_->world.removeCollisionObject(c->object_);
+    delete c->object_;
+    c->object_ = nullptr;
+    c->live_ = false;
+  }
+  if (current_ == this) current_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::get() {
+  if (current_) return *current_;
+  return installPhysics(engine());
+}
+
+PhysicsWorld& installPhysics(Engine& engine) {
+  if (PhysicsWorld* w = engine.subsystem<PhysicsWorld>()) return *w;
+  return engine.addSubsystem(std::make_unique<PhysicsWorld>());
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  if (!isFinite(g)) return;
+  gravity_ = g;
+  impl_->world.setGravity(bt::v(g));
+  for (Rigidbody* b : bodies_) b->applyConfig();
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto set = [&](int x, int y) {
+    if (ignore)
+      layerMasks_[x] &= ~(1u << y);
+    else
+      layerMasks_[x] |= (1u << y);
+  };
+  set(a, b);
+  set(b, a);
+  // Existing pairs were filtered with the old matrix: re-enter everything.
+  for (Rigidbody* body : bodies_) body->builtLayer_ = -1;
+  for (Collider* c : ownObjects_) c->builtLayer_ = -1;
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (layerMasks_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::addAction(btActionInterface* action) { impl_->world.addAction(action); }
+void PhysicsWorld::removeAction(btActionInterface* action) { impl_->world.removeAction(action); }
+
+void PhysicsWorld::sceneChanging() {
+  // The old scene's objects detach themselves as they go; nothing is carried.
+  prevPairs_.clear();
+  events_.clear();
+}
+
+// ---- [SECTION] Building colliders and bodies --------------------------------------------
+
+void PhysicsWorld::queue(Collider& c) {
+  if (c.queued_) return;
+  c.queued_ = true;
+  queue_.push_back(c.handle());
+}
+
+void PhysicsWorld::queue(Rigidbody& b) {
+  if (b.queued_) return;
+  b.queued_ = true;
+  queue_.push_back(b.handle());
+}
+
+void PhysicsWorld::sync() {
+  // Building may queue more (a body adopting its colliders); run to the end.
+  for (size_t i = 0; i < queue_.size(); ++i) {
+    Component* comp = static_cast<Component*>(componentSlots().resolve(queue_[i]));
+    if (!comp) continue;
+    if (auto* body = dynamic_cast<Rigidbody*>(comp)) {
+      body->queued_ = false;
+      buildBody(*body);
+    } else if (auto* col = dynamic_cast<Collider*>(comp)) {
+      col->queued_ = false;
+      buildCollider(*col);
+    }
+  }
+  queue_.clear();
+  for (Rigidbody* b : bodies_)
+    if (b->massDirty_) b->applyConfig();
+}
+
+// The nearest live body at or above the collider's object.
+Rigidbody* PhysicsWorldAccess::owningBody(const Collider& c) {
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody* r = t->gameObject().getComponent<Rigidbody>()) return r->live_ ? r : nullptr;
+  return nullptr;
+}
+
+void PhysicsWorld::unlinkCollider(Collider& c) {
+  if (c.body_ && c.childIndex_ >= 0) c.body_->removeCollider(c);
+  if (c.body_) std::erase(c.body_->triggers_, &c);
+  c.body_ = nullptr;
+  c.childIndex_ = -1;
+  if (c.object_) {
+    impl_->world.removeCollisionObject(c.object_);
+    delete c.object_;
+    c.object_ = nullptr;
+    std::erase(ownObjects_, &c);
+  }
+}
+
+void PhysicsWorld::buildCollider(Collider& c) {
+  unlinkCollider(c);
+  if (!c.live_) return;
+  const Vec3 scale = glm::abs(c.transform().lossyScale());
+  c.shape_ = c.makeShape(scale);
+  c.builtScale_ = scale;
+  if (!c.shape_) return;
+  Rigidbody* body = c.staticOnly() ? nullptr : PhysicsWorldAccess::owningBody(c);
+  const int layer = (body ? body->gameObject() : c.gameObject()).layer() & 31;
+  if (body && !c.isTrigger) {
+    // A piece of the body's compound, placed relative to the body's object.
+    Transform& bt = body->transform();
+    const Quat inv = glm::inverse(bt.rotation());
+    const Vec3 wp = c.transform().position() + c.transform().rotation() * (scale * c.center_);
+    const btTransform local = bt::xf(inv * (wp - bt.position()), inv * c.transform().rotation());
+    c.shape_->setUserPointer(&c);
+    body->compound_->addChildShape(local, c.shape_.get());
+    c.childIndex_ = body->compound_->getNumChildShapes() - 1;
+    body->colliders_.push_back(&c);
+    c.body_ = body;
+    body->shapeDirty_ = true;
+    body->massDirty_ = true;
+    if (body->inWorld_) {
+      // Re-enter so the pairs and bounds see the new shape.
+      impl_->world.removeRigidBody(body->body_);
+      body->inWorld_ = false;
+    }
+    queue(*body);
+    return;
+  }
+  auto* obj = new btCollisionObject();
+  obj->setCollisionShape(c.shape_.get());
+  obj->setUserPointer(&c);
+  obj->setUserIndex(bt::kColliderObject);
+  obj->setFriction(c.friction);
+  obj->setRestitution(c.bounciness);
+  int flags = obj->getCollisionFlags();
+  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (body) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    obj->setActivationState(DISABLE_DEACTIVATION);
+    body->triggers_.push_back(&c);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  }
+  obj->setCollisionFlags(flags);
+  c.object_ = obj;
+  c.body_ = body;
+  c.builtLayer_ = layer;
+  placeOwnObject(c, true);
+  impl_->world.addCollisionObject(obj, static_cast<int>(1u << layer), static_cast<int>(maskOf(layer)));
+  ownObjects_.push_back(&c);
+}
+
+void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
+  const Transform& t = c.transform();
+  const Vec3 p = t.position();
+  const Quat r = t.rotation();
+  if (!force && p == c.lastPos_ && r == c.lastRot_) return;
+  c.lastPos_ = p;
+  c.lastRot_ = r;
+  const Vec3 wp = p + r * (c.builtScale_ * c.center_);
+  c.object_->setWorldTransform(bt::xf(wp, r));
+  if (c.object_->getBroadphaseHandle()) impl_->world.updateSingleAabb(c.object_);
+}
+
+void PhysicsWorld::buildBody(Rigidbody& b) {
+  if (!b.live_) {
+    unlinkBody(b);
+    return;
+  }
+  b.ensureBuilt();
+  if (!b.inWorld_) {
+    // A body adopts the colliders below it that are not under a nearer body.
+    auto& found = impl_->scratch;
+    found.clear();
+    b.gameObject().getComponentsInChildren<Collider>(found);
+    for (Collider* c : found)
+      if (c->live_ && c->body_ != &b && PhysicsWorldAccess::owningBody(*c) == &b) queue(*c);
+    b.pushPoseFromTransform();
+    const int layer = b.gameObject().layer() & 31;
+    b.builtLayer_ = layer;
+    b.applyConfig();
+    impl_->world.addRigidBody(b.body_, static_cast<int>(1u << layer), static_cast<int>(maskOf(layer)));
+    b.inWorld_ = true;
+    if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
+  }
+  if (b.shapeDirty_) {
+    b.compound_->recalculateLocalAabb();
+    b.shapeDirty_ = false;
+    b.massDirty_ = true;
+  }
+}
+
+void PhysicsWorld::unlinkBody(Rigidbody& b) {
+  if (b.inWorld_) impl_->world.removeRigidBody(b.body_);
+  b.inWorld_ = false;
+  std::erase(bodies_, &b);
+  // Its colliders fall back to the next body up, or become scenery.
+  auto& orphans = impl_->scratch;
+  orphans.assign(b.colliders_.begin(), b.colliders_.end());
+  orphans.insert(orphans.end(), b.triggers_.begin(), b.triggers_.end());
+  for (Collider* c : orphans) {
+    unlinkCollider(*c);
+    if (c->live_) queue(*c);
+  }
+}
+
+// ---- [SECTION] The step -----------------------------------------------------------------------
+
+void PhysicsWorld::simulate(float step) {
+  if (!(step > 0.0f)) return;
+  if (step != lastStep_) {
+    lastStep_ = step;
+    for (Rigidbody* b : bodies_) b->massDirty_ = true;
+  }
+  sync();
+  preStep();
+  impl_->world.stepSimulation(step, 0, step);
+  ++steps_;
+  writeBack();
+  gatherContacts();
+  raiseEvents();
+}
+
+void PhysicsWorld::preStep() {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody& b = *bodies_[i];
+    if ((b.gameObject().layer() & 31) != b.builtLayer_) {
+      impl_->world.removeRigidBody(b.body_);
+      b.builtLayer_ = b.gameObject().layer() & 31;
+      impl_->world.addRigidBody(b.body_, static_cast<int>(1u << b.builtLayer_),
+                                static_cast<int>(maskOf(b.builtLayer_)));
+    }
+    const Transform& t = b.transform();
+    if (b.kinematic_) {
+      const Vec3 p = b.hasKinematicTarget_ ? b.kinematicTarget_ : t.position();
+      const Quat r = b.hasKinematicTarget_ ? b.kinematicTargetRot_ : t.rotation();
+      b.body_->setWorldTransform(bt::xf(p, r));
+    } else {
+      const Vec3 p = t.position();
+      const Quat r = t.rotation();
+      if (p != b.curPos_ || r != b.curRot_) {
+        // Code moved the object: the body jumps there, keeping its velocity.
+        b.body_->setWorldTransform(bt::xf(p, r));
+        b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+        b.prevPos_ = b.curPos_ = p;
+        b.prevRot_ = b.curRot_ = r;
+        b.body_->activate(true);
+      }
+    }
+  }
+  for (size_t i = 0; i < ownObjects_.size(); ++i) {
+    Collider& c = *ownObjects_[i];
+    if ((c.body_ ? c.body_->gameObject() : c.gameObject()).layer() != c.builtLayer_) {
+      queue(c);
+      continue;
+    }
+    placeOwnObject(c, false);
+  }
+  if (!queue_.empty()) sync();
+}
+
+void PhysicsWorld::writeBack() {
+  for (Rigidbody* bp : bodies_) {
+    Rigidbody& b = *bp;
+    b.prevPos_ = b.curPos_;
+    b.prevRot_ = b.curRot_;
+    if (b.kinematic_) {
+      const btTransform& x = b.body_->getWorldTransform();
+      b.curPos_ = bt::v(x.getOrigin());
+      b.curRot_ = glm::normalize(bt::q(x.getRotation()));
+      if (b.hasKinematicTarget_) {
+        b.transform().setPositionAndRotation(b.curPos_, b.curRot_);
+        b.hasKinematicTarget_ = false;
+      }
+      continue;
+    }
+    const btTransform& x = b.body_->getWorldTransform();
+    Vec3 p = bt::v(x.getOrigin());
+    Quat r = glm::normalize(bt::q(x.getRotation()));
+    if (!isFinite(p)) {
+      // A body driven to NaN is put back where it was and stopped.
+      Log::errorOnce("physics.nan." + b.gameObject().name(), "physics: non-finite pose on " + b.gameObject().name());
+      p = b.prevPos_;
+      r = b.prevRot_;
+      b.body_->setWorldTransform(bt::xf(p, r));
+      b.body_->setLinearVelocity(btVector3(0, 0, 0));
+      b.body_->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    Transform& t = b.transform();
+    t.setPositionAndRotation(p, r);
+    // What the transform reads back (parents may round it) is what counts as unmoved.
+    b.curPos_ = t.position();
+    b.curRot_ = t.rotation();
+  }
+}
+
+// ---- [SECTION] Contacts and triggers -----------------------------------------------------
+
+bool PhysicsWorld::PairKey::operator<(const PairKey& o) const {
+  if (a.index != o.a.index) return a.index < o.a.index;
+  if (a.gen != o.a.gen) return a.gen < o.a.gen;
+  if (b.index != o.b.index) return b.index < o.b.index;
+  return b.gen < o.b.gen;
+}
+
+namespace {
+Collider* colliderAt(const btCollisionObject* o, int index) {
+  if (Collider* c = colliderOfObject(o)) return c;
+  if (Rigidbody* r = bodyOfObject(o)) return PhysicsWorldAccess::child(*r, index);
+  return nullptr;
+}
+}  // namespace
+
+Collider* PhysicsWorldAccess::child(Rigidbody& r, int index) {
+  if (index < 0 || index >= static_cast<int>(r.colliders_.size())) return r.colliders_.empty() ? nullptr : r.colliders_[0];
+  return r.colliders_[static_cast<size_t>(index)];
+}
+
+void PhysicsWorld::gatherContacts() {
+  auto& found = impl_->manifolds;
+  found.clear();
+  btCollisionDispatcher& d = impl_->dispatcher;
+  const int n = d.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(0);
+    Collider* c0 = colliderAt(m->getBody0(), pt.m_index0);
+    Collider* c1 = colliderAt(m->getBody1(), pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    Handle h0 = c0->handle(), h1 = c1->handle();
+    PairKey key{h0, h1};
+    bool swapped = false;
+    if (PairKey{h1, h0} < key) {
+      key = PairKey{h1, h0};
+      swapped = true;
+    }
+    found.push_back({key, m, c0->isTrigger || c1->isTrigger, swapped});
+  }
+  std::sort(found.begin(), found.end(), [](const Impl::Manifold& x, const Impl::Manifold& y) { return x.key < y.key; });
+  pairs_.clear();
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i > 0 && found[i].key == found[i - 1].key) continue;
+    const Impl::Manifold& f = found[i];
+    pairs_.push_back(f.key);
+    if (std::binary_search(prevPairs_.begin(), prevPairs_.end(), f.key)) continue;
+    Event e{};
+    e.a = f.key.a;
+    e.b = f.key.b;
+    e.trigger = f.trigger;
+    const int count = std::min(f.m->getNumContacts(), 4);
+    e.count = count;
+    for (int k = 0; k < count; ++k) {
+      const btManifoldPoint& p = f.m->getContactPoint(k);
+      // Bullet's normal points from body1 toward body0; ours toward `a`.
+      Vec3 normal = bt::v(p.m_normalWorldOnB);
+      if (f.swapped) normal = -normal;
+      e.points[static_cast<size_t>(k)] = {bt::v(p.getPositionWorldOnB() + p.getPositionWorldOnA()) * 0.5f, normal,
+                                          p.getDistance()};
+    }
+    auto velocityOf = [](const btCollisionObject* o) {
+      if (const btRigidBody* rb = btRigidBody::upcast(o)) return bt::v(rb->getLinearVelocity());
+      if (Collider* c = colliderOfObject(o); c && c->body_ && c->body_->body_)
+        return bt::v(c->body_->body_->getLinearVelocity());
+      return Vec3(0);
+    };
+    const Vec3 v0 = velocityOf(f.m->getBody0()), v1 = velocityOf(f.m->getBody1());
+    e.relativeVelocity = f.swapped ? v1 - v0 : v0 - v1;
+    events_.push_back(e);
+  }
+  prevPairs_.swap(pairs_);
+}
+
+void PhysicsWorld::raiseEvents() {
+  if (events_.empty()) return;
+  firing_.swap(events_);
+  events_.clear();
+  for (const Event& e : firing_) {
+    auto* a = static_cast<Collider*>(static_cast<Component*>(componentSlots().resolve(e.a)));
+    auto* b = static_cast<Collider*>(static_cast<Component*>(componentSlots().resolve(e.b)));
+    if (!a || !b) continue;
+    if (a->live_ && b->live_) deliver(*a, *b, e, true);
+    // The first side's callbacks may have switched either collider off.
+    a = static_cast<Collider*>(static_cast<Component*>(componentSlots().resolve(e.a)));
+    b = static_cast<Collider*>(static_cast<Component*>(componentSlots().resolve(e.b)));
+    if (a && b && a->live_ && b->live_) deliver(*b, *a, e, false);
+  }
+  firing_.clear();
+}
+
+void PhysicsWorld::deliver(Collider& self, Collider& other, const Event& e, bool selfIsA) {
+  Collision col;
+  if (!e.trigger) {
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    col.gameObject = &other.touchedObject();
+    col.thisCollider = &self;
+    col.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+    col.contactCount = e.count;
+    for (int k = 0; k < e.count; ++k) {
+      ContactPoint p = e.points[static_cast<size_t>(k)];
+      if (!selfIsA) p.normal = -p.normal;
+      col.contacts[static_cast<size_t>(k)] = p;
+    }
+  }
+  const Handle otherHandle = other.handle();
+  auto sendTo = [&](GameObject& go) {
+    // Indexes, not iterators: a callback may add components.
+    for (size_t i = 0; i < go.components().size(); ++i) {
+      auto* beh = dynamic_cast<Behaviour*>(go.components()[i]);
+      if (!beh || dynamic_cast<Collider*>(beh) || !beh->isActiveAndEnabled()) continue;
+      if (e.trigger) {
+        auto* o = static_cast<Collider*>(static_cast<Component*>(componentSlots().resolve(otherHandle)));
+        if (!o || !o->live_) return;
+        beh->onTriggerEnter(*o);
+      } else {
+        beh->onCollisionEnter(col);
+      }
+    }
+  };
+  GameObject& own = self.gameObject();
+  Rigidbody* body = self.body_;
+  const Handle ownBody = body ? body->gameObject().handle() : Handle{};
+  sendTo(own);
+  if (!ownBody.isNull() && ownBody != own.handle())
+    if (auto* bo = static_cast<GameObject*>(objectSlots().resolve(ownBody))) sendTo(*bo);
+}
+
+// ---- [SECTION] Queries ---------------------------------------------------------------------
+
+namespace {
+
+bool layerAllowed(const btCollisionObject* o, int localIndex, uint32_t mask, QueryTriggers triggers) {
+  Collider* c = colliderAt(o, localIndex);
+  if (!c || !c->isActiveAndEnabled()) return false;
+  if (c->isTrigger && triggers == QueryTriggers::Ignore) return false;
+  return (mask >> (c->gameObject().layer() & 31)) & 1u;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  uint32_t mask;
+  QueryTriggers triggers;
+  btVector3 dir;
+  const btCollisionObject* excluded = nullptr;
+  Collider* hitCollider = nullptr;
+  btVector3 normal;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == excluded) return false;
+    if (Collider* c = colliderOfObject(o)) {
+      if (c->isTrigger && triggers == QueryTriggers::Ignore) return false;
+      return (mask >> (c->gameObject().layer() & 31)) & 1u;
+    }
+    return true;  // bodies: checked per piece in addSingleResult
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (!layerAllowed(r.m_collisionObject, index, mask, triggers)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // A ray leaving a shape it started in does not hit it.
+    if (n.dot(dir) > 0 || r.m_hitFraction <= 0) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hitCollider = colliderAt(r.m_collisionObject, index);
+    normal = n;
+    return r.m_hitFraction;
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  uint32_t mask;
+  QueryTriggers triggers;
+  btVector3 dir;
+  Collider* hitCollider = nullptr;
+  btVector3 normal, point;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (Collider* c = colliderOfObject(o)) {
+      if (c->isTrigger && triggers == QueryTriggers::Ignore) return false;
+      return (mask >> (c->gameObject().layer() & 31)) & 1u;
+    }
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (!layerAllowed(r.m_hitCollisionObject, index, mask, triggers)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // Shapes the sphere starts in are not hits.
+    if (r.m_hitFraction <= 0 || n.dot(dir) > 0) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    hitCollider = colliderAt(r.m_hitCollisionObject, index);
+    normal = n;
+    point = r.m_hitPointLocal;
+    return r.m_hitFraction;
+  }
+};
+
+void fill(RaycastHit* hit, Collider* c, const Vec3& point, const Vec3& normal, float distance) {
+  if (!hit) return;
+  hit->point = point;
+  hit->normal = normalizeOrZero(normal);
+  hit->distance = distance;
+  hit->collider = c;
+  hit->touched = &c->touchedObject();
+}
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const {
+  Collider* c = collider.get();
+  return c ? c->attachedRigidbody() : nullptr;
+}
+
+float PhysicsWorld::rayLimit(const Vec3& origin) const {
+  // "Unlimited" rays end just past the farthest corner of everything there is,
+  // so that hit fractions keep their precision.
+  btVector3 mn, mx;
+  impl_->broadphase.getBroadphaseAabb(mn, mx);
+  float far = 0.0f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z()};
+    far = std::max(far, glm::length(corner - origin));
+  }
+  return std::isfinite(far) ? far + 1.0f : 1e6f;
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers) {
+  if (!isFinite(origin) || !isFinite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return false;
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f)) return false;
+  sync();
+  const Vec3 dir = direction / len;
+  const float limit = std::min(maxDistance, rayLimit(origin));
+  const Vec3 to = origin + dir * limit;
+  RayCallback cb;
+  cb.mask = static_cast<uint32_t>(layerMask);
+  cb.triggers = triggers;
+  cb.dir = bt::v(dir);
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  impl_->world.rayTest(bt::v(origin), bt::v(to), cb);
+  if (!cb.hitCollider) return false;
+  const float dist = cb.m_closestHitFraction * limit;
+  fill(hit, cb.hitCollider, origin + dir * dist, bt::v(cb.normal), dist);
+  return true;
+}
+
+bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, RaycastHit* hit, int layerMask,
+                            QueryTriggers triggers) {
+  if (!isFinite(start) || !isFinite(end)) return false;
+  const float len = glm::length(end - start);
+  if (!(len > 1e-12f)) return false;
+  return raycast(start, end - start, hit, len, layerMask, triggers);
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                              float maxDistance, int layerMask, QueryTriggers triggers) {
+  if (!isFinite(origin) || !isFinite(direction) || !std::isfinite(radius) || !(radius > 0.0f) ||
+      std::isnan(maxDistance) || !(maxDistance > 0.0f))
+    return false;
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f)) return false;
+  sync();
+  const Vec3 dir = direction / len;
+  const float limit = std::min(maxDistance, rayLimit(origin) + radius);
+  impl_->probe.setUnscaledRadius(radius);
+  SweepCallback cb;
+  cb.mask = static_cast<uint32_t>(layerMask);
+  cb.triggers = triggers;
+  cb.dir = bt::v(dir);
+  const btTransform from(btQuaternion::getIdentity(), bt::v(origin));
+  const btTransform to(btQuaternion::getIdentity(), bt::v(origin + dir * limit));
+  impl_->world.convexSweepTest(&impl_->probe, from, to, cb);
+  if (!cb.hitCollider) return false;
+  const float dist = cb.m_closestHitFraction * limit;
+  fill(hit, cb.hitCollider, bt::v(cb.point), bt::v(cb.normal), dist);
+  return true;
+}
+
+}  // namespace eng

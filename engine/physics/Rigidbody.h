@@ -1,0 +1,132 @@
+// A rigid body: the object (and the colliders on it and below it) moved by
+// the physics world. Forces take a mode; poses written back after each step
+// are also kept interpolated for drawing between steps.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class btRigidBody;
+class btCompoundShape;
+
+namespace eng {
+
+class Collider;
+class PhysicsWorld;
+struct PhysicsWorldAccess;
+
+enum class ForceMode {
+  Force,           // continuous, mass counts (N), over the next step
+  Acceleration,    // continuous, mass ignored (m/s²), over the next step
+  Impulse,         // instant change of momentum, mass counts (N·s)
+  VelocityChange,  // instant change of velocity, mass ignored (m/s)
+};
+
+enum class Interpolation { None, Interpolate };
+
+// Bits of Rigidbody::constraints.
+enum RigidbodyConstraints : unsigned {
+  kFreezeNone = 0,
+  kFreezePositionX = 1u << 0,
+  kFreezePositionY = 1u << 1,
+  kFreezePositionZ = 1u << 2,
+  kFreezeRotationX = 1u << 3,
+  kFreezeRotationY = 1u << 4,
+  kFreezeRotationZ = 1u << 5,
+  kFreezePosition = 7u,
+  kFreezeRotation = 7u << 3,
+  kFreezeAll = 63u,
+};
+
+class Rigidbody : public Script<Rigidbody, Component> {
+ public:
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody& o);
+  ~Rigidbody() override;
+
+  // Configuration. Setters take effect at once on a live body.
+  float mass() const { return mass_; }
+  void setMass(float m);
+  float drag = 0.0f;          // linear slow-down per second
+  float angularDrag = 0.05f;  // angular slow-down per second
+  bool useGravity() const { return useGravity_; }
+  void setUseGravity(bool on);
+  bool isKinematic() const { return kinematic_; }
+  void setKinematic(bool on);
+  Interpolation interpolation = Interpolation::None;
+  unsigned constraints() const { return constraints_; }
+  void setConstraints(unsigned bits);
+  // Fast bodies test their sweep against thin geometry.
+  bool continuousCollision = false;
+
+  Vec3 velocity() const;
+  void setVelocity(const Vec3& v);
+  Vec3 angularVelocity() const;  // radians per second
+  void setAngularVelocity(const Vec3& w);
+  Vec3 position() const;
+  Quat rotation() const;
+  // Kinematic bodies move here by the next step (with the matching velocity).
+  void movePosition(const Vec3& p);
+  void moveRotation(const Quat& q);
+
+  void addForce(const Vec3& f, ForceMode mode = ForceMode::Force);
+  void addRelativeForce(const Vec3& f, ForceMode mode = ForceMode::Force);
+  void addTorque(const Vec3& t, ForceMode mode = ForceMode::Force);
+  void addForceAtPosition(const Vec3& f, const Vec3& point, ForceMode mode = ForceMode::Force);
+  // A push away from `center`, falling off linearly to nothing at `radius`
+  // (radius 0: full force at any distance). `upwardsModifier` lowers the
+  // centre for the direction only, so the push lifts.
+  void addExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+  void wakeUp();
+  bool isSleeping() const;
+
+  // The pose to draw this frame: between the last two physics steps when
+  // interpolating, else the object's own pose. `drawMatrix` includes scale.
+  Vec3 interpolatedPosition() const;
+  Quat interpolatedRotation() const;
+  Mat4 drawMatrix() const;
+
+  // The Bullet body (built on demand); null while the object is inactive.
+  btRigidBody* bulletBody();
+  bool inWorld() const { return inWorld_; }
+
+ private:
+  friend class PhysicsWorld;
+  friend struct PhysicsWorldAccess;
+  friend class Collider;
+  void onAttach() override;
+  void onActivate(bool active) override;
+  void onDetach() override;
+  void ensureBuilt();
+  void applyConfig();
+  void removeCollider(Collider& c);
+  void pushPoseFromTransform();
+
+  float mass_ = 1.0f;
+  bool useGravity_ = true;
+  bool kinematic_ = false;
+  unsigned constraints_ = kFreezeNone;
+
+  // Live state (not copied).
+  btRigidBody* body_ = nullptr;
+  btCompoundShape* compound_ = nullptr;
+  std::vector<Collider*> colliders_;  // in compound child order
+  std::vector<Collider*> triggers_;   // trigger colliders riding on this body
+  Vec3 pendingVelocity_{0}, pendingAngular_{0};
+  Vec3 prevPos_{0}, curPos_{0};
+  Quat prevRot_{1, 0, 0, 0}, curRot_{1, 0, 0, 0};
+  Vec3 kinematicTarget_{0};
+  Quat kinematicTargetRot_{1, 0, 0, 0};
+  bool hasKinematicTarget_ = false;
+  bool live_ = false;      // object active: the body belongs in the world
+  bool inWorld_ = false;
+  bool queued_ = false;
+  bool shapeDirty_ = false;
+  bool fresh_ = false;     // (re)activated: starts at rest
+  bool massDirty_ = false;
+  int builtLayer_ = -1;
+};
+
+}  // namespace eng
