@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/GamePlayHarness.h"
+
+namespace game {
+namespace {
+
+using testing::GamePlayHarness;
+
+int liveCopies(eng::Engine& e, const std::string& name) {
+  int n = 0;
+  e.forEachObject([&](const eng::GameObject& g) { n += (g.name() == name && !g.isDestroying()) ? 1 : 0; });
+  return n;
+}
+
+TEST(GameManagerStart, HealthLevelSetsHealthAndBar) {
+  struct Case {
+    int healthLevel;
+    float expected;  // the scene's base is 120
+  };
+  for (const Case c : {Case{0, 120}, Case{1, 100}, Case{2, 150}, Case{3, 200}, Case{4, 120}, Case{7, 120}}) {
+    GamePlayHarness h({{"healthLevel", c.healthLevel}, {"storyBox", 1}});
+    h.build();
+    GameManager::instance.get()->playerHealth = 120.0f;
+    h.engine().frame(0.0f);
+    SCOPED_TRACE(c.healthLevel);
+    EXPECT_FLOAT_EQ(h.gm().playerHealth, c.expected);
+    EXPECT_FLOAT_EQ(h.gm().playerHealthSlider->maxValue(), c.expected);
+    EXPECT_FLOAT_EQ(h.gm().playerHealthSlider->value(), c.expected);
+  }
+}
+
+TEST(GameManagerStart, ActivatesTheSavedMissionAndHidesTheBody) {
+  struct Case {
+    int activeLevel;
+    std::string group;
+  };
+  // 10 is written after the last win: the scene plays the last mission.
+  for (const Case& c : {Case{0, "Mission1"}, Case{4, "Mission5"}, Case{9, "Mission10"}, Case{10, "Mission10"}}) {
+    GamePlayHarness h({{"ActiveLevel", c.activeLevel}, {"storyBox", 1}});
+    h.load();
+    SCOPED_TRACE(c.activeLevel);
+    for (int i = 1; i <= 10; ++i) {
+      const std::string g = "Mission" + std::to_string(i);
+      EXPECT_EQ(h.active(g), g == c.group) << g;
+    }
+    EXPECT_FALSE(h.active("RobotBody"));
+  }
+}
+
+TEST(GameManagerHealth, DamageToExactlyZeroStartsTheDeath) {
+  struct Case {
+    float damage;
+    bool dies;
+  };
+  for (const Case c : {Case{99.5f, false}, Case{100.0f, true}, Case{250.0f, true}}) {
+    GamePlayHarness h({{"storyBox", 1}});
+    h.load();
+    h.gm().ReducePlayerHealth(c.damage);
+    SCOPED_TRACE(c.damage);
+    EXPECT_EQ(h.gm().dying(), c.dies);
+    EXPECT_EQ(h.gm().gameOver, c.dies);
+    EXPECT_FLOAT_EQ(h.gm().playerHealth, 100.0f - c.damage);  // not clamped at 0
+    EXPECT_EQ(h.active("PauseGame"), !c.dies);                 // controls off
+  }
+}
+
+TEST(GameManagerHealth, CarAndFootDeathTimings) {
+  struct Case {
+    bool car;
+    float blastLife, loseAfter;
+  };
+  for (const Case c : {Case{true, 0.5f, 1.0f}, Case{false, 2.0f, 3.0f}}) {
+    GamePlayHarness h({{"storyBox", 1}});
+    h.load();
+    h.gm().robot = !c.car;
+    h.gm().car = c.car;
+    h.engine().frame(0.0f);
+    h.gm().ReducePlayerHealth(1000.0f);
+    SCOPED_TRACE(c.car ? "car" : "robot");
+    h.run(c.blastLife - 0.05);
+    EXPECT_EQ(liveCopies(h.engine(), "blast(Clone)"), 1);
+    h.run(0.1);
+    EXPECT_EQ(liveCopies(h.engine(), "blast(Clone)"), 0);
+    h.run(c.loseAfter - c.blastLife - 0.1);
+    EXPECT_FALSE(h.active("gameLoseDailog"));
+    h.run(0.1);
+    EXPECT_TRUE(h.active("gameLoseDailog"));
+    EXPECT_EQ(GamePlayHarness::count("OpenGameLose"), 1);
+  }
+}
+
+TEST(GameManagerHealth, SecondFatalHitStartsNothingNew) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.gm().ReducePlayerHealth(100.0f);
+  h.run(1.0);
+  h.gm().ReducePlayerHealth(5.0f);
+  EXPECT_FLOAT_EQ(h.gm().playerHealth, -5.0f);
+  EXPECT_FLOAT_EQ(h.gm().playerHealthSlider->value(), 0.0f);
+  EXPECT_EQ(liveCopies(h.engine(), "blast(Clone)"), 1);
+  h.run(2.05);  // 3 s after the first hit
+  EXPECT_TRUE(h.active("gameLoseDailog"));
+}
+
+TEST(GameManagerEnd, OnlyTheFirstEndReachesTheHud) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.gm().GameOver(false);
+  h.gm().GameOver(true);
+  h.gm().GameOver(false);
+  EXPECT_TRUE(h.active("gameLoseDailog"));
+  EXPECT_FALSE(h.active("gameWinDailog"));
+  EXPECT_EQ(GamePlayHarness::count("OpenGameLose"), 1);
+  EXPECT_EQ(GamePlayHarness::count("OpenGameWin"), 0);
+  EXPECT_EQ(eng::Prefs::getInt("coins"), 0);
+}
+
+TEST(GameManagerFrame, PlayerFollowsTheBodyInUseFromTheNextFrame) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  eng::Transform* robotBody = &h.obj("RobotBody")->transform();
+  eng::Transform* carBody = &h.obj("CarBody")->transform();
+  EXPECT_EQ(h.gm().player.get(), robotBody);
+  h.gm().robot = false;
+  h.gm().car = true;
+  EXPECT_EQ(h.gm().player.get(), robotBody);
+  h.engine().frame(0.02f);
+  EXPECT_EQ(h.gm().player.get(), carBody);
+  h.gm().robot = true;
+  h.gm().car = false;
+  h.engine().frame(0.02f);
+  EXPECT_EQ(h.gm().player.get(), robotBody);
+}
+
+TEST(GameManagerFrame, MiniMapHangsOverThePlayer) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.hud().HelpOK();
+  eng::Transform& body = h.obj("RobotBody")->transform();
+  body.setPositionAndRotation({10, 2, -4}, eng::fromEuler(0, 90, 0));
+  h.engine().frame(0.02f);
+  const eng::Transform& map = h.obj("MiniMap")->transform();
+  EXPECT_FLOAT_EQ(map.position().x, 10.0f);
+  EXPECT_FLOAT_EQ(map.position().z, -4.0f);
+  EXPECT_GT(map.position().y, 2.0f);
+  EXPECT_LT(glm::distance(map.forward(), eng::Vec3(0, -1, 0)), 1e-4f);  // looks straight down
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/gameplay/LevelStats.h"
+#include "tests/game/GamePlayHarness.h"
+
+namespace game {
+namespace {
+
+using testing::GamePlayHarness;
+using Events = std::vector<std::string>;
+
+TEST(UIManager1Opening, FirstSceneShowsTheStoryThenTheTypedHelp) {
+  GamePlayHarness h;
+  h.load();
+  EXPECT_TRUE(h.active("storyDailog"));
+  EXPECT_FALSE(h.active("helpDailog"));
+  EXPECT_EQ(h.label("coinsText").text, "0");
+  h.run(1.49);
+  EXPECT_FALSE(h.active("storyOkBtn"));
+  h.run(0.02);
+  EXPECT_TRUE(h.active("storyOkBtn"));
+  EXPECT_EQ(GamePlayHarness::events(), (Events{"LoadUIManager1"}));
+
+  h.hud().StoryOK();
+  EXPECT_FALSE(h.active("storyDailog"));
+  EXPECT_TRUE(h.active("helpDailog"));
+  EXPECT_EQ(eng::Prefs::getInt("storyBox"), 1);
+  EXPECT_TRUE(h.hud().typing());
+  EXPECT_EQ(GamePlayHarness::events(), (Events{"LoadUIManager1", "OpenShowInstruction", "ClickStoryOK"}));
+}
+
+TEST(UIManager1Opening, LaterScenesOpenWithTheHelpDialog) {
+  GamePlayHarness h({{"storyBox", 1}, {"coins", 17}});
+  h.load();
+  EXPECT_FALSE(h.active("storyDailog"));
+  EXPECT_TRUE(h.active("helpDailog"));
+  EXPECT_EQ(h.label("coinsText").text, "17");
+  EXPECT_EQ(GamePlayHarness::events(), (Events{"OpenShowInstruction", "LoadUIManager1"}));
+}
+
+TEST(UIManager1Typer, TypesOneCharacterEvery50msThenShowsOk) {
+  constexpr float kDt = 0.025f;
+  struct Case {
+    std::string text;
+    size_t characters;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"Go", 2}, Case{"Fly north.", 10}, Case{"Défends", 7}}) {
+    GamePlayHarness h({{"storyBox", 1}});
+    h.build();
+    h.obj("Mission1")->getComponent<LevelStats>()->levelInstructions = c.text;
+    h.label("instructionBox").text = "> ";  // typing follows what the label held
+    h.engine().frame(0.0f);
+    SCOPED_TRACE(c.text);
+    std::string expected = "> ";
+    size_t at = 0;
+    // Frames of 25 ms add up to the waits exactly, so nothing drifts.
+    for (size_t k = 1; k <= c.characters; ++k) {
+      h.runTo(0.05 * k - 0.03, kDt);  // the frame before
+      EXPECT_EQ(h.label("instructionBox").text, expected);
+      h.runTo(0.05 * k, kDt);
+      at += (static_cast<unsigned char>(c.text[at]) >= 0xC0) ? 2 : 1;
+      expected = "> " + c.text.substr(0, at);
+      EXPECT_EQ(h.label("instructionBox").text, expected);
+    }
+    // okBtn 0.05 x (n + 1) + 2 s after typing began.
+    const double ok = 0.05 * (c.characters + 1) + 2.0;
+    h.runTo(ok - 0.03, kDt);
+    EXPECT_FALSE(h.active("okBtn"));
+    h.runTo(ok, kDt);
+    EXPECT_TRUE(h.active("okBtn"));
+    EXPECT_EQ(h.label("instructionBox").text, "> " + c.text);
+  }
+}
+
+TEST(UIManager1Typer, HelpOkWhileTypingStopsTypingAndStartsTheMission) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.run(0.125);
+  h.hud().HelpOK();
+  const std::string typed = h.label("instructionBox").text;
+  EXPECT_EQ(typed.size(), 2u);
+  h.run(30.0);
+  EXPECT_EQ(h.label("instructionBox").text, typed);
+  EXPECT_FALSE(h.active("okBtn"));
+  EXPECT_FALSE(h.active("helpDailog"));
+  EXPECT_TRUE(h.active("RobotBody"));
+  EXPECT_EQ(GamePlayHarness::events().back(), "ClickHelpOK");
+}
+
+TEST(UIManager1Pause, PauseSlowsRoutinesAThousandfoldAndResumeRestoresThem) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.run(0.06);  // one character typed
+  h.hud().PauseGame();
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.001f);
+  EXPECT_TRUE(h.active("pauseDailog"));
+  h.run(30.0, 0.1f);  // 0.03 s of game time
+  EXPECT_EQ(h.label("instructionBox").text.size(), 1u);
+  h.run(30.0, 0.1f);  // the next character is due 50 s of real time after the first
+  EXPECT_EQ(h.label("instructionBox").text.size(), 2u);
+  h.hud().ResumeGame();
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(h.active("pauseDailog"));
+  h.run(0.12);
+  EXPECT_GE(h.label("instructionBox").text.size(), 4u);
+  const Events e = GamePlayHarness::events();
+  EXPECT_EQ(Events(e.end() - 2, e.end()), (Events{"PauseGame", "ContinueGame"}));
+}
+
+TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  eng::input().pressKey("escape");
+  h.engine().frame(0.02f);
+  h.engine().frame(0.02f);
+  EXPECT_FALSE(h.hud().paused()) << "no pause before the mission runs";
+  h.hud().HelpOK();
+  auto press = [&](const char* key) {
+    eng::input().pressKey(key);
+    h.engine().frame(0.02f);
+    h.engine().frame(0.02f);  // released
+  };
+  press("escape");
+  EXPECT_TRUE(h.hud().paused());
+  press("escape");
+  EXPECT_FALSE(h.hud().paused());
+  press("ac back");
+  EXPECT_TRUE(h.hud().paused());
+  press("ac back");
+  EXPECT_TRUE(h.hud().paused()) << "the back key only pauses";
+  h.hud().ResumeGame();
+  h.hud().focusLost();
+  EXPECT_TRUE(h.hud().paused());
+}
+
+TEST(UIManager1Win, UnlockRule) {
+  struct Case {
+    int activeLevel, unlock, bazoka;
+    int activeAfter, unlockAfter;
+    bool bazookaDialog, nextHidden;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1, 2, false, false},   // the highest unlocked mission unlocks the next
+      {1, 5, 0, 2, 5, false, false},   // an earlier mission unlocks nothing
+      {2, 3, 0, 3, 4, false, false},
+      {0, 5, 0, 1, 5, false, false},
+      {3, 4, 0, 4, 5, true, false},    // the fourth mission announces the bazooka once
+      {3, 4, 1, 4, 5, false, false},
+      {9, 10, 1, 10, 10, false, true}, // the last mission: no next, nothing to unlock
+  };
+  for (const Case& c : cases) {
+    GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", c.activeLevel}, {"UnlockLevels", c.unlock},
+                       {"Bazoka", c.bazoka}, {"coins", 3}});
+    h.load();
+    h.hud().GameOverUI(true);
+    SCOPED_TRACE(c.activeLevel * 100 + c.unlock);
+    EXPECT_EQ(eng::Prefs::getInt("ActiveLevel"), c.activeAfter);
+    EXPECT_EQ(eng::Prefs::getInt("UnlockLevels"), c.unlockAfter);
+    EXPECT_EQ(eng::Prefs::getInt("coins"), 8);
+    EXPECT_EQ(eng::Prefs::getInt("Bazoka"), c.bazookaDialog ? 1 : c.bazoka);
+    EXPECT_EQ(h.active("bazokaDailog"), c.bazookaDialog);
+    EXPECT_TRUE(h.active("gameWinDailog"));
+    EXPECT_EQ(h.active("nextBtn"), !c.nextHidden);
+    EXPECT_EQ(h.label("coinsText").text, "3");  // the label keeps the balance the scene began with
+    EXPECT_EQ(GamePlayHarness::events().back(), "OpenGameWin");
+  }
+}
+
+TEST(UIManager1Lose, ChangesNoKeyButSaves) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "trimorph-lose-test";
+  std::filesystem::remove_all(dir);
+  GamePlayHarness h;
+  eng::Prefs::store().open(dir);
+  eng::Prefs::setInt("storyBox", 1);
+  eng::Prefs::setInt("ActiveLevel", 4);
+  h.load();
+  EXPECT_FALSE(std::filesystem::exists(dir / eng::ProgressStore::kFileName));
+  h.hud().GameOverUI(false);
+  EXPECT_TRUE(h.active("gameLoseDailog"));
+  EXPECT_FALSE(h.active("gameWinDailog"));
+  EXPECT_EQ(eng::Prefs::getInt("ActiveLevel"), 4);
+  EXPECT_EQ(eng::Prefs::getInt("coins"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / eng::ProgressStore::kFileName));
+  EXPECT_EQ(GamePlayHarness::events().back(), "OpenGameLose");
+  eng::Prefs::store() = eng::ProgressStore();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(UIManager1Leave, SceneChangesShowTheLoadingBarAndLoad) {
+  struct Case {
+    void (UIManager1::*op)();
+    std::string dialog, scene, event;
+  };
+  const Case cases[] = {
+      {&UIManager1::RestartGame, "pauseDailog", "GamePlay", "RestartGame"},
+      {&UIManager1::FreeKillRestart, "pauseDailog", "FreeKillMode", "ClickFreeKillRestart"},
+      {&UIManager1::MainMenu, "pauseDailog", "MainMenu", "ClickMainMenu"},
+      {&UIManager1::NextLevel, "gameWinDailog", "GamePlay", "ClickNextLevel"},
+  };
+  for (const Case& c : cases) {
+    GamePlayHarness h({{"storyBox", 1}});
+    for (const char* other : {"MainMenu", "FreeKillMode"})
+      h.engine().registerScene(other, [](eng::Scene&) -> eng::BuildSteps {
+        eng::engine().create("A");
+        co_yield 0.5f;
+        eng::engine().create("B");
+      });
+    h.load();
+    h.hud().PauseGame();
+    h.obj(c.dialog)->setActive(true);
+    (h.hud().*c.op)();
+    SCOPED_TRACE(c.event);
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(h.active(c.dialog));
+    EXPECT_TRUE(h.active("LoadingDailog"));
+    EXPECT_EQ(GamePlayHarness::events().back(), c.event);
+    // The bar fills while the new scene is built, until the old scene goes.
+    eng::Ref<eng::Image> bar = h.hud().loadingSlider;
+    float lastFill = 0.0f;
+    for (int i = 0; i < 20 && bar; ++i) {
+      lastFill = bar->fillAmount();
+      h.engine().frame(0.02f);
+    }
+    EXPECT_FALSE(bar);
+    EXPECT_EQ(h.engine().activeScene()->name(), c.scene);
+    EXPECT_GT(lastFill, 0.0f);
+    EXPECT_FALSE(eng::Log::contains("Async not loaded!", eng::LogLevel::Info));
+  }
+}
+
+TEST(UIManager1Leave, WithoutALoadingBarTheLoadGoesOnAndIsLogged) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.hud().loadingSlider = nullptr;
+  h.hud().RestartGame();
+  h.engine().frame(0.02f);
+  EXPECT_TRUE(eng::Log::contains("Async not loaded!", eng::LogLevel::Info));
+  for (int i = 0; i < 10; ++i) h.engine().frame(0.02f);
+  EXPECT_TRUE(h.active("helpDailog")) << "the reloaded scene opens";
+}
+
+TEST(UIManager1Dialogs, BazookaOkAndLaterCloseTheirDialogs) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.obj("bazokaDailog")->setActive(true);
+  h.obj("rateUsDailog")->setActive(true);
+  h.hud().BazokaOK();
+  h.hud().Later();
+  EXPECT_FALSE(h.active("bazokaDailog"));
+  EXPECT_FALSE(h.active("rateUsDailog"));
+  const Events e = GamePlayHarness::events();
+  EXPECT_EQ(Events(e.end() - 2, e.end()), (Events{"ClickBazokaOK", "ClickLater"}));
+}
+
+TEST(UIManager1Scene, MissingReferencesAreReportedOnceAndSkipped) {
+  GamePlayHarness h;
+  eng::GameObject& bare = h.engine().create("Bare");
+  GameManager& gm = bare.addComponent<GameManager>();
+  bare.addComponent<Timer>();
+  UIManager1& hud = bare.addComponent<UIManager1>();
+  h.engine().frame(0.0f);
+  h.run(2.0);
+  hud.StoryOK();
+  hud.HelpOK();
+  hud.PauseGame();
+  hud.ResumeGame();
+  gm.ReducePlayerHealth(500.0f);
+  h.run(4.0);
+  hud.BazokaOK();
+  hud.NextLevel();
+  h.run(0.1);
+  EXPECT_TRUE(eng::Log::contains("no storyDailog", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::contains("no gameLoseDailog", eng::LogLevel::Error));
+  int storyErrors = 0;
+  for (const eng::LogLine& l : eng::Log::lines()) storyErrors += l.text.find("no storyDailog") != std::string::npos;
+  EXPECT_EQ(storyErrors, 1);
+}
+
+}  // namespace
+}  // namespace game
