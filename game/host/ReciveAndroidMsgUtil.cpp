@@ -14,8 +14,9 @@ eng::Ref<ReciveAndroidMsgUtil>& instance() {
   return r;
 }
 
-std::string& mark() {
-  static std::string m;
+// Empty until a receiver has woken (a scene without a name is still a scene).
+std::optional<std::string>& mark() {
+  static std::optional<std::string> m;
   return m;
 }
 
@@ -28,7 +29,7 @@ ReciveAndroidMsgUtil* ReciveAndroidMsgUtil::Instance() {
   return instance().get();
 }
 
-void ReciveAndroidMsgUtil::resetMark() { mark().clear(); }
+void ReciveAndroidMsgUtil::resetMark() { mark().reset(); }
 
 void ReciveAndroidMsgUtil::awake() {
   const eng::Scene* scene = eng::engine().activeScene();
