@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/cameras/CameraShake.h"
 #include "game/cameras/CameraSmoothFollow.h"
 #include "game/cameras/CursorLockHide.h"
@@ -136,6 +137,29 @@ TEST_F(CamerasTest, FollowStaysBehindOrInFrontAndReadsItsStatsOnce) {
   e.frame(kDt);
   EXPECT_NEAR(rig.transform().position().z, 8.0f, 1e-3);
   EXPECT_LT(glm::dot(rig.transform().forward(), eng::Vec3(0, 0, 1)), -0.9f);
+}
+
+TEST_F(CamerasTest, FollowStopsAtAWallOnLayerZeroOnly) {
+  for (int layer : {0, 5}) {
+    eng::GameObject& plane = e.create("plane");
+    plane.transform().setPosition({0, 10, 0});
+    auto& stats = plane.addComponent<CamStats>();
+    stats.distance = 8;
+    stats.height = 0;
+    stats.heightDamping = 1000;
+    eng::GameObject& wall = e.create("wall");
+    wall.transform().setPosition({0, 10, -4});
+    wall.setLayer(layer);
+    wall.addComponent<eng::BoxCollider>().setSize({10, 10, 1});
+    eng::GameObject& rig = e.create("rig");
+    auto& follow = rig.addComponent<CameraSmoothFollow>();
+    follow.target = &plane.transform();
+    e.frame(kDt);
+    e.frame(kDt);
+    EXPECT_NEAR(rig.transform().position().z, layer == 0 ? -3.5f : -8.0f, 1e-2) << "layer " << layer;
+    for (eng::GameObject* g : {&plane, &wall, &rig}) e.destroy(*g);
+    e.frame(kDt);
+  }
 }
 
 TEST_F(CamerasTest, CameraShakeSwaysAroundItsStart) {
