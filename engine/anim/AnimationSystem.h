@@ -1,0 +1,36 @@
+// Advances every animator and clip player of the running engine once per
+// frame, after timed calls and routines.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+class Animator;
+class ClipAnimation;
+
+class AnimationSystem : public Subsystem {
+ public:
+  AnimationSystem();
+  ~AnimationSystem() override;
+  static AnimationSystem& get();
+  static AnimationSystem* current() { return current_; }
+
+  void animate(float dt) override;
+
+  void add(Animator& a) { animators_.push_back(&a); }
+  void remove(Animator& a);
+  void add(ClipAnimation& c) { players_.push_back(&c); }
+  void remove(ClipAnimation& c);
+
+ private:
+  static AnimationSystem* current_;
+  std::vector<Animator*> animators_;
+  std::vector<ClipAnimation*> players_;
+};
+
+AnimationSystem& installAnimation(Engine& engine);
+
+}  // namespace eng
