@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
@@ -105,7 +106,10 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
     gm.objectives.push_back(&group);
     eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
     zone.transform().setPosition(m.zonePos);
-    zone.setLayer(2);
+    zone.setLayer(2);  // trigger zones: left out of rays
+    eng::BoxCollider& area = zone.addComponent<eng::BoxCollider>();
+    area.setSize(m.zoneSize);
+    area.setTrigger(true);
     StartMission& offer = zone.addComponent<StartMission>();
     offer.missionText = m.missionText;
     offer.missionNumb = static_cast<int>(i);
