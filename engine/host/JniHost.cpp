@@ -15,12 +15,26 @@ std::string slashed(std::string_view className) {
   return s;
 }
 
-// Describes and clears a pending Java exception; true when there was one.
+// Clears a pending Java exception into the log; true when there was one.
 bool failed(JNIEnv* env, std::string_view what) {
   if (!env->ExceptionCheck()) return false;
-  env->ExceptionDescribe();
+  jthrowable t = env->ExceptionOccurred();
   env->ExceptionClear();
-  Log::error("Host call failed: " + std::string(what));
+  std::string why;
+  if (jclass cls = env->GetObjectClass(t)) {
+    jmethodID toString = env->GetMethodID(cls, "toString", "()Ljava/lang/String;");
+    if (auto s = toString ? static_cast<jstring>(env->CallObjectMethod(t, toString)) : nullptr) {
+      if (const char* c = env->GetStringUTFChars(s, nullptr)) {
+        why = c;
+        env->ReleaseStringUTFChars(s, c);
+      }
+      env->DeleteLocalRef(s);
+    }
+    env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+  }
+  env->DeleteLocalRef(t);
+  Log::error("Host call failed: " + std::string(what) + (why.empty() ? "" : " (" + why + ")"));
   return true;
 }
 
