@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/anim/Animator.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
@@ -103,8 +104,10 @@ void GameManager::ReducePlayerHealth(float damage) {
     spawnBlast(0.5f);
     invoke("LoseDelay", 1.0f);
   } else if (robot) {
-    // The robot's fall ("Dead" trigger) and the end of its controls come
-    // with the robot's own components.
+    if (p)
+      if (eng::Animator* a = p->gameObject().getComponent<eng::Animator>()) a->setTrigger("Dead");
+    // Still to come with the robot's components: switching off its character
+    // controller's user-control and character parts and its PlayerController.
     spawnBlast(2.0f);
     invoke("LoseDelay", 3.0f);
   }
