@@ -9,6 +9,8 @@
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
 #include "game/gameplay/Timer.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/CharacterUserControl.h"
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
 
@@ -104,10 +106,13 @@ void GameManager::ReducePlayerHealth(float damage) {
     spawnBlast(0.5f);
     invoke("LoseDelay", 1.0f);
   } else if (robot) {
-    if (p)
-      if (eng::Animator* a = p->gameObject().getComponent<eng::Animator>()) a->setTrigger("Dead");
-    // Still to come with the robot's components: switching off its character
-    // controller's user-control and character parts and its PlayerController.
+    if (p) {
+      eng::GameObject& body = p->gameObject();
+      if (eng::Animator* a = body.getComponent<eng::Animator>()) a->setTrigger("Dead");
+      if (auto* c = body.getComponent<CharacterUserControl>()) c->setEnabled(false);
+      if (auto* c = body.getComponent<CharacterMovement>()) c->setEnabled(false);
+      // The robot's PlayerController joins these when it is built.
+    }
     spawnBlast(2.0f);
     invoke("LoseDelay", 3.0f);
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/CharacterUserControl.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -88,6 +91,20 @@ TEST(GameManagerHealth, CarAndFootDeathTimings) {
     EXPECT_TRUE(h.active("gameLoseDailog"));
     EXPECT_EQ(GamePlayHarness::count("OpenGameLose"), 1);
   }
+}
+
+TEST(GameManagerHealth, FootDeathStopsTheRobotsControls) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  eng::GameObject& body = *h.obj("RobotBody");
+  auto& control = body.addComponent<CharacterUserControl>();
+  auto& movement = body.addComponent<CharacterMovement>();
+  h.hud().HelpOK();
+  h.engine().frame(0.02f);
+  h.gm().ReducePlayerHealth(100.0f);
+  EXPECT_FALSE(control.enabled());
+  EXPECT_FALSE(movement.enabled());
+  for (const char* b : {"PauseGame", "playerMissileBtn", "carMissileBtn"}) EXPECT_FALSE(h.obj(b)->activeSelf()) << b;
 }
 
 TEST(GameManagerHealth, SecondFatalHitStartsNothingNew) {
