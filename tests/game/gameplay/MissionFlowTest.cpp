@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/StartMission.h"
 #include "tests/game/GamePlayHarness.h"
@@ -81,6 +83,23 @@ TEST(MissionOffer, OnlyThePlayerOpensTheDialogAndClosingResetsIt) {
   EXPECT_EQ(h.gm().missionNumber(), 0);
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_EQ(GamePlayHarness::events().back(), "ClickDeActiveMissionDailog");
+}
+
+TEST(MissionOffer, TheBodyWalkingIntoAZoneOpensItsMission) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  eng::GameObject& body = *h.obj("RobotBody");
+  body.addComponent<eng::Rigidbody>().setKinematic(true);
+  body.addComponent<eng::SphereCollider>();
+  body.transform().setPosition({200, 0, 200});
+  body.setActive(true);
+  const eng::Vec3 zone = h.obj("MissionZone4")->transform().position();
+  for (int i = 0; i <= 20 && !h.active("missionDailog"); ++i) {
+    body.transform().setPosition(zone + eng::Vec3(0, 0, 10.0f - static_cast<float>(i)));
+    h.engine().frame(0.02f);
+  }
+  EXPECT_TRUE(h.active("missionDailog"));
+  EXPECT_EQ(h.gm().missionNumber(), 3);
 }
 
 TEST(MissionObjective, TwoKillsASecondApartGiveOneCheckTwoSecondsAfterTheSecond) {
