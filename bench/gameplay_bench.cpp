@@ -1,0 +1,53 @@
+// The GamePlay scene: how long it takes to build (budget 100 ms), and one
+// headless frame of a running mission's gameplay core (manager, countdown,
+// HUD manager) before the robot and the enemies join it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/host/HostBridge.h"
+#include "engine/store/ProgressStore.h"
+#include "game/gameplay/GameManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/ui/UIManager1.h"
+
+namespace {
+
+void setUp(eng::Engine& e) {
+  eng::Log::setEcho(false);
+  eng::Prefs::store() = eng::ProgressStore();
+  eng::Prefs::setInt("storyBox", 1);
+  eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>());
+  game::registerGameScenes(e);
+}
+
+void BM_GamePlaySceneBuild(benchmark::State& state) {
+  eng::Engine e;
+  setUp(e);
+  for (auto _ : state) {
+    e.loadScene("GamePlay");
+    e.flushSceneLoad();
+    e.frame(0.0f);  // the starts
+    benchmark::DoNotOptimize(e.objectCount());
+  }
+  state.SetLabel("budget 100 ms");
+}
+BENCHMARK(BM_GamePlaySceneBuild)->Unit(benchmark::kMillisecond);
+
+void BM_GamePlayMissionFrame(benchmark::State& state) {
+  eng::Engine e;
+  setUp(e);
+  e.loadScene("GamePlay");
+  e.flushSceneLoad();
+  e.frame(0.0f);
+  game::GameManager::instance->gameObject().getComponent<game::UIManager1>()->HelpOK();
+  e.frame(1.0f / 60.0f);
+  for (auto _ : state) e.frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_GamePlayMissionFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
