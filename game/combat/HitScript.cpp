@@ -1,0 +1,34 @@
+#include "game/combat/HitScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/GameManager.h"
+
+namespace game {
+
+void HitScript::start() { once = true; }
+
+void HitScript::onCollisionEnter(const eng::Collision& contact) {
+  if (contact.gameObject) spring(*contact.gameObject);
+}
+
+// A trap laid as a trigger zone springs the same way as a solid one.
+void HitScript::onTriggerEnter(eng::Collider& other) { spring(other.touchedObject()); }
+
+void HitScript::spring(eng::GameObject& touched) {
+  if (!touched.compareTag("Player") || !once) return;
+  once = false;
+  eng::GameObject* copy = nullptr;
+  if (eng::GameObject* b = blast.get()) copy = &eng::engine().instantiate(*b, transform().position(), eng::Quat(1, 0, 0, 0));
+  touched.setActive(false);
+  if (copy) eng::engine().destroy(*copy, 2.0f);
+  startRoutine(LoseAfterBlast());
+}
+
+eng::Routine HitScript::LoseAfterBlast() {
+  co_await eng::waitSeconds(0.75f);
+  if (GameManager* gm = GameManager::instance.get()) gm->GameOver(false);
+  gameObject().setActive(false);
+}
+
+}  // namespace game

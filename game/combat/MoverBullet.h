@@ -1,0 +1,26 @@
+// A plain bullet: launched by one forward impulse when it starts, gone at its
+// first contact or when its lifetime ends. It never hurts anything.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class MoverBullet : public eng::Script<MoverBullet> {
+ public:
+  void start() override;
+  void onCollisionEnter(const eng::Collision& contact) override;
+
+  int32_t Lifetime = 0;  // seconds
+  float Speed = 50.0f;
+  float damage = 10.0f;
+  eng::Ref<eng::GameObject> collisionEffect;
+};
+
+// The launch both projectile kinds share: destruction after `lifetime`
+// seconds and one impulse of `speed` along the object's forward direction.
+void launchProjectile(eng::Behaviour& projectile, int32_t lifetime, float speed);
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/combat/PlaneScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/gameplay/GameManager.h"
+
+namespace game {
+
+void disableTargetCollider(eng::GameObject& go) {
+  if (auto* capsule = go.getComponent<eng::CapsuleCollider>())
+    capsule->setEnabled(false);
+  else if (auto* box = go.getComponent<eng::BoxCollider>())
+    box->setEnabled(false);
+}
+
+void spawnBlast(const eng::Ref<eng::GameObject>& blast, const eng::Transform& at) {
+  eng::GameObject* b = blast.get();
+  if (!b) return;
+  eng::GameObject& copy = eng::engine().instantiate(*b, at.position(), at.rotation());
+  eng::engine().destroy(copy, 2.0f);
+}
+
+void PlaneScript::ReduceEnemyHealth(float damage) {
+  enemyHealth -= damage;
+  if (eng::Slider* s = healthSlider.get()) s->setValue(enemyHealth);
+  if (enemyHealth > 0.0f) return;
+  if (eng::GameObject* canvas = mainCanvas.get()) canvas->setActive(false);
+  disableTargetCollider(gameObject());
+  transform().setParent(nullptr, true);
+  if (GameManager* gm = GameManager::instance.get()) gm->updateSubObjective();
+  spawnBlast(blast, transform());
+  eng::engine().destroy(gameObject(), 3.0f);
+}
+
+}  // namespace game

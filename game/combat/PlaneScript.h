@@ -1,0 +1,25 @@
+// An enemy aircraft as a target: health, health bar and death. Something else
+// flies it. Every hit at or below zero health runs the death steps again.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Slider.h"
+
+namespace game {
+
+class PlaneScript : public eng::Script<PlaneScript> {
+ public:
+  void ReduceEnemyHealth(float damage);
+
+  float enemyHealth = 0.0f;
+  eng::Ref<eng::GameObject> mainCanvas;
+  eng::Ref<eng::Slider> healthSlider;
+  eng::Ref<eng::GameObject> blast;  // explosion template
+};
+
+// Switches off a dead target's collider: its capsule, failing that its box.
+void disableTargetCollider(eng::GameObject& go);
+// A copy of `blast` at the pose of `at`, gone 2 seconds later.
+void spawnBlast(const eng::Ref<eng::GameObject>& blast, const eng::Transform& at);
+
+}  // namespace game

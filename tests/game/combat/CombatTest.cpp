@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/store/ProgressStore.h"
+#include "game/combat/EnemyFireGrounded.h"
+#include "game/combat/HitScript.h"
+#include "game/combat/MissileMover.h"
+#include "game/combat/MoverBullet.h"
+#include "game/combat/PlaneScript.h"
+#include "game/gameplay/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::shared_ptr<eng::AnimatorController> soldierController() {
+  auto c = std::make_shared<eng::AnimatorController>();
+  c->addParameter("Shoot", eng::ParamType::Bool);
+  c->addParameter("Dead", eng::ParamType::Trigger);
+  auto idle = std::make_shared<eng::AnimationClip>();
+  idle->name = "Idle";
+  eng::AnimatorState s;
+  s.name = "Idle";
+  s.clip = idle;
+  c->addState(s);
+  return c;
+}
+
+class CombatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    eng::Log::clear();
+    eng::Prefs::store() = eng::ProgressStore();
+    eng::installPhysics(e);
+    eng::installAnimation(e);
+    eng::GameObject& ground = e.create("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+    player = &e.create("Robot");
+    player->setTag("Player");
+    player->addComponent<eng::BoxCollider>().setSize({1, 2, 1});
+    eng::GameObject& managerObj = e.create("Manager");
+    gm = &managerObj.addComponent<GameManager>();
+    gm->playyers = {&player->transform()};
+    gm->players = {player};
+    group = &e.create("Objectives");
+    gm->objectives = {group};
+    e.frame(kDt);
+    player->setActive(true);  // the manager hides the body until a mission starts
+    bulletTemplate = &e.createTemplate("Bullet");
+    blastTemplate = &e.createTemplate("Blast");
+  }
+
+  // A soldier (animated) or a mounted gun (unanimated, two levels under a
+  // "car" root with a rigid body), in the objective group, at `pos`.
+  EnemyFireGrounded& shooter(const eng::Vec3& pos, bool animated, float health = 100) {
+    eng::Transform* parent = &group->transform();
+    if (!animated) {
+      vehicle = &e.create("Vehicle", parent);
+      vehicle->setTag("car");
+      vehicle->transform().setPosition(pos);
+      vehicle->addComponent<eng::Rigidbody>().setMass(20);
+      vehicle->addComponent<eng::BoxCollider>().setSize({3, 1, 4});
+      eng::GameObject& hull = e.create("Hull", &vehicle->transform());
+      e.create("WheelA", &hull.transform());
+      e.create("WheelB", &hull.transform());
+      parent = &hull.transform();
+    }
+    eng::GameObject& go = e.create(animated ? "Soldier" : "Gun", parent);
+    go.setTag("Enemy");
+    go.transform().setPosition(pos + eng::Vec3(0, animated ? 0 : 1.5f, 0));
+    if (animated) go.addComponent<eng::Animator>().setController(soldierController());
+    go.addComponent<eng::BoxCollider>().setSize({0.8f, 1.8f, 0.8f});
+    eng::GameObject& muzzle = e.create("Muzzle", &go.transform());
+    muzzle.transform().setLocalPosition({0, 0.5f, 0.6f});
+    eng::GameObject& canvas = e.create("HealthCanvas", &go.transform());
+    auto& slider = canvas.addComponent<eng::Slider>();
+    slider.setMaxValue(health);
+    auto& s = go.addComponent<EnemyFireGrounded>();
+    s.bullet = bulletTemplate;
+    s.bulletSpawnLocation = &muzzle.transform();
+    s.mainCanvas = &canvas;
+    s.healthSlider = &slider;
+    s.blast = blastTemplate;
+    s.enemyHealth = health;
+    s.maxRange = 2500;
+    s.fireRate = 1;
+    s.explosivePosition = &go.transform();
+    return s;
+  }
+
+  int count(const std::string& name) const {
+    int n = 0;
+    e.forEachObject([&](const eng::GameObject& g) { n += g.name() == name && !g.isDestroying() ? 1 : 0; });
+    return n;
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
+  }
+
+  eng::Engine e;
+  eng::GameObject* player = nullptr;
+  eng::GameObject* group = nullptr;
+  eng::GameObject* vehicle = nullptr;
+  eng::GameObject* bulletTemplate = nullptr;
+  eng::GameObject* blastTemplate = nullptr;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(CombatTest, RangeIsStrictlyBelowMaxRange) {
+  for (float distance : {50.0f, 49.9f}) {
+    EnemyFireGrounded& s = shooter({0, 0, distance}, true);
+    run(1.2f);  // the first shot waits for a game time past 0 + fireRate
+    EXPECT_EQ(s.engaging(), distance < 50.0f) << distance;
+    EXPECT_EQ(count("Bullet(Clone)") > 0, distance < 50.0f) << distance;
+    e.destroy(s.gameObject());
+    e.frame(kDt);
+  }
+}
+
+TEST_F(CombatTest, ShotsAreMoreThanTwiceTheFireRateApartAndHitThePlayer) {
+  shooter({0, 0, 20}, true);
+  std::vector<double> shots;
+  int seen = 0;
+  while (eng::Time::time() < 7.0) {
+    e.frame(kDt);
+    if (count("Bullet(Clone)") > seen) {
+      seen = count("Bullet(Clone)");
+      shots.push_back(eng::Time::time());
+    }
+  }
+  ASSERT_GE(shots.size(), 3u);
+  for (size_t i = 1; i < shots.size(); ++i) EXPECT_GT(shots[i] - shots[i - 1], 2.0) << i;
+  EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f - static_cast<float>(shots.size()));
+}
+
+TEST_F(CombatTest, AWallStopsTheShotButNotTheBullet) {
+  eng::GameObject& wall = e.create("Wall");
+  wall.transform().setPosition({0, 0.5f, 10});
+  wall.addComponent<eng::BoxCollider>().setSize({10, 5, 1});
+  shooter({0, 0, 20}, true);
+  run(3.5f);
+  EXPECT_GE(count("Bullet(Clone)"), 2);
+  EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f);
+}
+
+TEST_F(CombatTest, TwentyHealthDiesAtTheSecondHitAndAsksForOneCheck) {
+  EnemyFireGrounded& s = shooter({0, 0, 80}, true, 20);
+  run(0.1f);
+  s.ReduceEnemyHealth(10);
+  EXPECT_FALSE(s.isDead());
+  EXPECT_FALSE(gm->isInvoking("checkAfterWait"));
+  s.ReduceEnemyHealth(10);
+  EXPECT_TRUE(s.isDead());
+  EXPECT_TRUE(gm->isInvoking("checkAfterWait"));
+  EXPECT_EQ(s.transform().parent(), nullptr);  // left the objective group at once
+  EXPECT_EQ(count("Blast(Clone)"), 1);
+  run(1.0f);
+  s.ReduceEnemyHealth(10);
+  EXPECT_FLOAT_EQ(s.enemyHealth, -10.0f);
+  EXPECT_EQ(count("Blast(Clone)"), 1);
+  run(1.1f);  // the check of the first death, not re-scheduled by the third hit
+  EXPECT_FALSE(gm->isInvoking("checkAfterWait"));
+  EXPECT_TRUE(gm->isInvoking("WinDelay"));
+}
+
+TEST_F(CombatTest, MissileOnAVehicleRootDeals500AndTheRootGoesIn1Point5Seconds) {
+  EnemyFireGrounded& s = shooter({0, 0.5f, 10}, false, 500);
+  eng::Ref<eng::GameObject> root = vehicle;
+  eng::GameObject& missile = e.createTemplate("Missile");
+  missile.addComponent<eng::Rigidbody>().setUseGravity(false);
+  missile.addComponent<eng::SphereCollider>().setRadius(0.2f);
+  auto& mover = missile.addComponent<MissileMover>();
+  mover.Lifetime = 5;
+  mover.Speed = 20;
+  mover.damage = 10;
+  mover.collisionEffect = blastTemplate;
+  e.instantiate(missile, {0, 0.8f, 5}, eng::Quat(1, 0, 0, 0));
+  for (int i = 0; i < 120 && !s.isDead(); ++i) e.frame(kDt);
+  ASSERT_TRUE(s.isDead());
+  EXPECT_FLOAT_EQ(s.enemyHealth, 0.0f);  // 500 whatever the missile's damage
+  EXPECT_EQ(root->tag(), "Finish");
+  EXPECT_EQ(count("Missile(Clone)"), 0);
+  e.frame(kDt);  // the push is a force over the next physics step
+  EXPECT_GT(glm::length(root->getComponent<eng::Rigidbody>()->velocity()), 0.1f);
+  run(1.35f);
+  EXPECT_TRUE(root);
+  run(0.2f);
+  EXPECT_FALSE(root);
+}
+
+TEST_F(CombatTest, AircraftHitTwiceAtZeroDiesTwice) {
+  eng::GameObject& jet = e.create("Jet", &group->transform());
+  jet.setTag("Enemy");
+  auto& p = jet.addComponent<PlaneScript>();
+  p.enemyHealth = 50;
+  p.blast = blastTemplate;
+  p.ReduceEnemyHealth(50);
+  p.ReduceEnemyHealth(50);
+  EXPECT_EQ(count("Blast(Clone)"), 2);
+  EXPECT_EQ(jet.transform().parent(), nullptr);
+  EXPECT_TRUE(gm->isInvoking("checkAfterWait"));
+}
+
+TEST_F(CombatTest, GameOverHaltsEveryShooter) {
+  EnemyFireGrounded& a = shooter({0, 0, 20}, true);
+  EnemyFireGrounded& b = shooter({10, 0, 20}, true);
+  run(0.5f);
+  ASSERT_TRUE(a.gameObject().getComponent<eng::Animator>()->getBool("Shoot"));
+  gm->gameOver = true;
+  e.frame(kDt);
+  const int shots = count("Bullet(Clone)");
+  run(5.0f);
+  EXPECT_EQ(count("Bullet(Clone)"), shots);
+  EXPECT_FALSE(a.gameObject().getComponent<eng::Animator>()->getBool("Shoot"));
+  EXPECT_FALSE(b.gameObject().getComponent<eng::Animator>()->getBool("Shoot"));
+}
+
+TEST_F(CombatTest, ATrapTouchedTwiceFiresOnceAndLosesAfterThreeQuarters) {
+  eng::GameObject& trap = e.create("Trap");
+  trap.transform().setPosition({0, 0, 3});
+  auto& h = trap.addComponent<HitScript>();
+  h.blast = blastTemplate;
+  e.frame(kDt);
+  eng::Collision touch;
+  touch.gameObject = player;
+  h.onCollisionEnter(touch);
+  h.onCollisionEnter(touch);
+  EXPECT_EQ(count("Blast(Clone)"), 1);
+  EXPECT_FALSE(player->activeSelf());
+  EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f);
+  run(0.7f);
+  EXPECT_FALSE(gm->endShown());
+  run(0.1f);
+  EXPECT_TRUE(gm->endShown());
+  EXPECT_FALSE(trap.activeSelf());
+}
+
+TEST_F(CombatTest, MoverBulletVanishesAtFirstContactWithoutDamage) {
+  eng::GameObject& b = e.createTemplate("Slug");
+  b.addComponent<eng::Rigidbody>().setUseGravity(false);
+  b.addComponent<eng::SphereCollider>().setRadius(0.1f);
+  b.addComponent<MoverBullet>().Lifetime = 3;
+  b.getComponent<MoverBullet>()->Speed = 30;
+  e.instantiate(b, {0, 1, 6}, eng::fromEuler(0, 180, 0));  // flying at the player
+  run(0.5f);
+  EXPECT_EQ(count("Slug(Clone)"), 0);
+  EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f);
+}
+
+}  // namespace
+}  // namespace game
