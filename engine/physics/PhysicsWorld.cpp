@@ -253,6 +253,9 @@ void PhysicsWorld::buildCollider(Collider& c) {
     body->triggers_.push_back(&c);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // Bullet refreshes the bounds of every "active" object each step; scenery
+    // is refreshed by hand when it moves, so it sleeps.
+    obj->setActivationState(ISLAND_SLEEPING);
   }
   obj->setCollisionFlags(flags);
   c.object_ = obj;
@@ -260,6 +263,7 @@ void PhysicsWorld::buildCollider(Collider& c) {
   c.builtLayer_ = layer;
   placeOwnObject(c, true);
   impl_->world.addCollisionObject(obj, static_cast<int>(1u << layer), static_cast<int>(maskOf(layer)));
+  impl_->world.updateSingleAabb(obj);  // with the contact margin, as Bullet's own refresh gives
   ownObjects_.push_back(&c);
 }
 
@@ -272,7 +276,16 @@ void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
   c.lastRot_ = r;
   const Vec3 wp = p + r * (c.builtScale_ * c.center_);
   c.object_->setWorldTransform(bt::xf(wp, r));
-  if (c.object_->getBroadphaseHandle()) impl_->world.updateSingleAabb(c.object_);
+  btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+  if (!proxy) return;
+  // Scenery turning in place (a gun turret about its axis) keeps its bounds:
+  // leave the broadphase alone unless the shape has left them.
+  btVector3 mn, mx;
+  c.object_->getCollisionShape()->getAabb(c.object_->getWorldTransform(), mn, mx);
+  if (mn.x() >= proxy->m_aabbMin.x() && mn.y() >= proxy->m_aabbMin.y() && mn.z() >= proxy->m_aabbMin.z() &&
+      mx.x() <= proxy->m_aabbMax.x() && mx.y() <= proxy->m_aabbMax.y() && mx.z() <= proxy->m_aabbMax.z())
+    return;
+  impl_->world.updateSingleAabb(c.object_);
 }
 
 void PhysicsWorld::buildBody(Rigidbody& b) {
@@ -550,19 +563,67 @@ bool layerAllowed(const btCollisionObject* o, int localIndex, uint32_t mask, Que
   return (mask >> (c->gameObject().layer() & 31)) & 1u;
 }
 
+// Entry fraction of the segment from `o` to `o + d` into an axis-aligned box
+// around the origin, and the face normal there; false when it misses or
+// starts inside.
+bool segmentIntoBox(const btVector3& o, const btVector3& d, const btVector3& half, float limit, float& t,
+                    btVector3& n) {
+  float enter = -1e30f, leave = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -half[i] || o[i] > half[i]) return false;
+      continue;
+    }
+    float a = (-half[i] - o[i]) / d[i], b = (half[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    if (a > enter) {
+      enter = a;
+      axis = i;
+    }
+    leave = std::min(leave, b);
+    if (enter > leave) return false;
+  }
+  if (axis < 0 || enter <= 0.0f || enter >= limit) return false;
+  t = enter;
+  n.setValue(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   uint32_t mask;
   QueryTriggers triggers;
   btVector3 dir;
+  btVector3 from, to;
   const btCollisionObject* excluded = nullptr;
-  Collider* hitCollider = nullptr;
-  btVector3 normal;
+  mutable Collider* hitCollider = nullptr;
+  mutable btVector3 normal;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == excluded) return false;
     if (Collider* c = colliderOfObject(o)) {
       if (c->isTrigger && triggers == QueryTriggers::Ignore) return false;
-      return (mask >> (c->gameObject().layer() & 31)) & 1u;
+      if (!((mask >> (c->gameObject().layer() & 31)) & 1u)) return false;
+      // Boxes (most of the scenery) are answered here, exactly and much
+      // faster than by Bullet's general convex cast.
+      if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+        const btTransform inv = o->getWorldTransform().inverse();
+        const btVector3 lo = inv * from;
+        const btVector3 ld = inv.getBasis() * (to - from);
+        float t;
+        btVector3 n;
+        if (segmentIntoBox(lo, ld, box->getHalfExtentsWithMargin(), m_closestHitFraction, t, n)) {
+          auto* self = const_cast<RayCallback*>(this);
+          self->m_closestHitFraction = t;
+          self->m_collisionObject = o;
+          hitCollider = c;
+          normal = o->getWorldTransform().getBasis() * n;
+        }
+        return false;
+      }
+      return true;
     }
     return true;  // bodies: checked per piece in addSingleResult
   }
@@ -652,7 +713,9 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   cb.mask = static_cast<uint32_t>(layerMask);
   cb.triggers = triggers;
   cb.dir = bt::v(dir);
-  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  cb.from = bt::v(origin);
+  cb.to = bt::v(to);
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
   impl_->world.rayTest(bt::v(origin), bt::v(to), cb);
   if (!cb.hitCollider) return false;
   const float dist = cb.m_closestHitFraction * limit;
