@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/host/HostBridge.h"
+#include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
 #include "game/scenes/GameScenes.h"
 
@@ -50,11 +51,20 @@ int run(const eng::Options& opt) {
     return 2;
   }
 
-  if (!opt.headless) {
-    std::fprintf(stderr, "trimorph: this build draws no window yet; run with --headless\n");
-    return 2;
+  // A window, or offscreen drawing for screenshots (--headless --render).
+  std::unique_ptr<eng::Display> display;
+  if (!opt.headless || opt.render) {
+    eng::DisplayOptions dopt;
+    dopt.window = !opt.headless;
+    display = eng::Display::open(engine, dopt);
+    if (!display && !opt.headless) {
+      std::fprintf(stderr, "trimorph: no display could be opened; run with --headless\n");
+      return 2;
+    }
+    if (display) scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
   }
-  std::printf("Trimorph %s running headless (no window)\n", TRIMORPH_VERSION);
+  if (opt.headless)
+    std::printf("Trimorph %s running headless (%s)\n", TRIMORPH_VERSION, display ? "drawing offscreen" : "no window");
 
   if (scripted) scenario.runBeforeLoad(engine);
   if (first.empty())
@@ -63,10 +73,12 @@ int run(const eng::Options& opt) {
     engine.loadScene(first);
   engine.flushSceneLoad();
 
+  const bool windowed = display && !display->offscreen();
   const float dt = opt.dt.value_or(1.0f / 60.0f);
+  auto last = std::chrono::steady_clock::now();
   const bool bounded = opt.seconds || opt.frames;
-  const double seconds = opt.seconds.value_or(scripted ? 1e30 : kDefaultHeadlessSeconds);
-  if (!bounded && !scripted) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
+  const double seconds = opt.seconds.value_or(scripted || windowed ? 1e30 : kDefaultHeadlessSeconds);
+  if (!bounded && !scripted && !windowed) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
   long long frames = 0;
   for (;;) {
     if (scripted) scenario.step(engine);
@@ -74,12 +86,20 @@ int run(const eng::Options& opt) {
     if (opt.frames && frames >= *opt.frames) break;
     if (engine.clock().time >= seconds) break;
     if (scripted && !bounded && scenario.finished()) break;
-    if (frames >= kMaxHeadlessFrames) {
+    if (windowed && !display->pumpEvents()) break;
+    if (!windowed && frames >= kMaxHeadlessFrames) {
       eng::Log::error("The run reached its frame limit before it ended");
       break;
     }
-    engine.frame(dt);
+    if (windowed && !opt.dt) {
+      const auto now = std::chrono::steady_clock::now();
+      engine.frame(std::chrono::duration<float>(now - last).count());
+      last = now;
+    } else {
+      engine.frame(dt);
+    }
     ++frames;
+    if (windowed) display->pace();
   }
 
   eng::Prefs::store().flush();

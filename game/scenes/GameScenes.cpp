@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/scenes/DevTestScene.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/ShowcaseScene.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void registerGameScenes(eng::Engine& engine) {
   // Build order matters: a timed switch loads index 1.
   engine.registerScene("GamePlay", buildGamePlayScene);
   engine.registerScene("DevTest", buildDevTestScene);
+  engine.registerScene("Showcase", buildShowcaseScene);
 }
 
 }  // namespace game

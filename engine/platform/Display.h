@@ -1,0 +1,89 @@
+// The game's window (or an offscreen surface for screenshots) with its GL
+// context, and everything that presents: the renderer, the sound mixer and
+// the routing of device input to the virtual inputs and the UI.
+//
+//   auto display = eng::Display::open(engine, {.window = true});
+//   while (display && display->pumpEvents()) { engine.frame(dt); }
+//
+// open() installs the UI pointer routing, the audio system and a present
+// hook (drawing, then the buffer swap) as engine subsystems and sets
+// engine.presenting. With `window` false it draws offscreen (SDL's
+// "offscreen" video driver, no X needed; failing that, a hidden window) and
+// opens no sound device. It returns null, with an error in the log, when no
+// display or no usable GL context can be had.
+//
+// Keys of the window itself: F11 or Alt+Enter toggles fullscreen, F3 the
+// frame-stats overlay. Losing the focus mutes the sound and lets go of every
+// held input (Application::focused() tells the game).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/DeviceInput.h"
+
+namespace eng {
+
+class Renderer;
+class UiSystem;
+class AudioSystem;
+
+struct DisplayOptions {
+  bool window = true;  // false: offscreen, for screenshots
+  int width = 1280, height = 720;
+  bool vsync = true;
+  std::string title = "Trimorph";
+};
+
+class Display {
+ public:
+  static std::unique_ptr<Display> open(Engine& engine, const DisplayOptions& options);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // SDL events -> eng::input() and the UI; false when the window asks to quit.
+  bool pumpEvents();
+  // Draws the current state and writes it as a PNG; false on failure.
+  bool screenshot(const std::string& pngPath);
+  // Draws and shows one frame (the present hook calls it).
+  void presentFrame();
+  // Sleeps what is left of the frame when Engine::app.targetFrameRate is set.
+  void pace();
+
+  void setFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  bool offscreen() const { return !options_.window; }
+  bool isEs() const { return es_; }
+  Vec2 drawableSize() const;
+  Renderer& renderer() { return *renderer_; }
+
+  static Display* current();
+
+ private:
+  Display(Engine& engine, const DisplayOptions& options);
+  bool create();
+  void applyAppSettings();
+  void resized();
+
+  Engine& engine_;
+  DisplayOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  UiSystem* ui_ = nullptr;
+  AudioSystem* audio_ = nullptr;
+  DeviceInput devices_;
+  bool fullscreen_ = false;
+  bool es_ = false;
+  AppSettings applied_;
+  bool appliedOnce_ = false;
+  double lastPresent_ = 0.0;
+  double lastFixedTime_ = 0.0;
+  uint64_t frameStart_ = 0;
+};
+
+}  // namespace eng

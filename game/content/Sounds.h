@@ -1,0 +1,22 @@
+// The game's sounds, synthesized at start-up (no sound files) and registered
+// by name in eng::AudioClips. registerSounds() makes them once.
+//
+//   "GunBurst"       a short burst of gunfire
+//   "MissileLaunch"  whoosh of a launched missile
+//   "Explosion"      a deep blast with a rumbling tail
+//   "EngineLoop"     the car and plane engine (loops; pitch it with speed)
+//   "IdleLoop"       the robot's idle hum (loops)
+//   "Footstep"       one heavy metal step
+//   "Stomp"          the robot's ground stomp
+//   "Transform"      the whirr and clunk of a change of form
+//   "UiClick"        a button press
+//   "TypeClick"      one typed letter
+//   "WinJingle"      mission won
+//   "LoseJingle"     mission lost
+#pragma once
+
+namespace game::sounds {
+
+void registerSounds();
+
+}  // namespace game::sounds
