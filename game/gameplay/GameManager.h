@@ -54,7 +54,6 @@ class GameManager : public eng::Script<GameManager> {
   void StartMission();
   void updateSubObjective();
 
-  float healthNow() const { return playerHealth; }
   int missionNumber() const { return currentMissionNumb; }
   bool dying() const { return !deadOnce; }
   bool endShown() const { return !callOnce; }

@@ -1,14 +1,13 @@
 #include "game/gameplay/MissionData.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/DataPath.h"
+
 namespace game {
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -19,16 +18,6 @@ eng::Vec3 vec3(const json& j, const eng::Vec3& fallback) {
 }
 
 }  // namespace
-
-fs::path dataFolder() {
-  if (const char* env = std::getenv("TRIMORPH_DATA"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec)
-    for (const fs::path& p : {exe.parent_path().parent_path() / "data", exe.parent_path() / "data"})
-      if (fs::is_directory(p, ec)) return p;
-  return "data";
-}
 
 bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::string& error) {
   const json doc = json::parse(text, nullptr, false);
@@ -61,7 +50,7 @@ bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::
 }
 
 bool loadMissions(std::vector<MissionData>& out, std::string& error) {
-  const fs::path file = dataFolder() / "missions.json";
+  const std::filesystem::path file = eng::dataFile("missions.json");
   std::ifstream in(file);
   if (!in) {
     error = "Cannot read " + file.string();

@@ -2,7 +2,6 @@
 // start point, the trigger zone that offers the mission, and its targets.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ struct MissionData {
   std::string missionText;
   std::vector<MissionTarget> targets;
 };
-
-// The game's data folder: $TRIMORPH_DATA, else "data" beside the executable's
-// folder (the build tree and the installed layout), else ./data.
-std::filesystem::path dataFolder();
 
 // Parses the missions file text; false with `error` set when it is malformed.
 bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::string& error);

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/content/Sounds.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
@@ -27,7 +29,7 @@ namespace ui = eng::ui;
 const Vec4 kPanel{0.07f, 0.09f, 0.13f, 0.92f};
 const Vec4 kAccent{0.95f, 0.62f, 0.16f, 1.0f};
 const Vec4 kGood{0.3f, 0.85f, 0.4f, 1.0f};
-const Vec4 kBad{0.9f, 0.25f, 0.2f, 1.0f};
+const Vec4 kLosePanel{0.16f, 0.06f, 0.06f, 0.92f};
 
 // A dialog: a centred panel, hidden, with a title.
 eng::GameObject& dialog(eng::GameObject& canvas, const std::string& name, Vec2 size, const std::string& title) {
@@ -59,7 +61,11 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   GameManager& gm = managerObj.addComponent<GameManager>();
   Timer& timer = managerObj.addComponent<Timer>();
   UIManager1& hud = managerObj.addComponent<UIManager1>();
-  GameManager::instance = &gm;
+  // The HUD's click; the end jingles play through the same source.
+  sounds::registerSounds();
+  managerObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
+  hud.gameWin = eng::AudioClips::find("WinJingle");
+  hud.gameLose = eng::AudioClips::find("LoseJingle");
 
   // The player's two bodies; the robot's parts and the car's come with
   // their own components.
@@ -75,7 +81,6 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   gm.carMissileGun = &carMissileGun;
   hud.car = &carBody;
   gm.blast = &e.createTemplate("blast");
-  e.create("MiniMap").addComponent<MiniMap>();
   co_yield 0.2f;
 
   // Missions: objective groups (their direct children are the targets only),
@@ -120,6 +125,13 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::GameObject& canvas = ui::canvas("HUD").gameObject();
   eng::Slider& health = ui::slider(canvas, "playerHealthSlider", {0, 1}, {24, -24}, {300, 26}, kGood);
   gm.playerHealthSlider = &health;
+  // The radar: the mission's targets in red, the mission zones in amber.
+  eng::Image& radar = ui::image(canvas, "MiniMap", {0, 1}, {24, -64}, {180, 180}, Vec4{0.05f, 0.12f, 0.1f, 0.6f}, "Circle");
+  radar.raycastTarget = false;
+  ui::image(radar.gameObject(), "MiniMapPlayer", {0.5f, 0.5f}, {0, 0}, {14, 14}, kGood, "ArrowUp").raycastTarget = false;
+  MiniMap& map = radar.gameObject().addComponent<MiniMap>();
+  map.layers.push_back({&zones, kAccent});
+  for (const auto& group : gm.objectives) map.layers.push_back({group, Vec4{0.95f, 0.2f, 0.15f, 1.0f}});
   eng::Text& coins = ui::text(canvas, "coinsText", {1, 1}, {-120, -30}, {140, 40}, "0", 30.0f, kAccent,
                               eng::TextAnchor::MiddleRight);
   hud.coinsText = &coins;
@@ -159,6 +171,9 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& helpOk = handlerButton(help, "okBtn", {0.5f, 0}, {0, 60}, "OK", hud, "HelpOK");
   helpOk.gameObject().setActive(false);
   hud.helpDailog = &help;
+  eng::AudioSource& typing = help.addComponent<eng::AudioSource>();
+  typing.clip = eng::AudioClips::find("TypeClick");
+  hud.instructionSound = &typing;
   hud.instructionBox = &instructions.gameObject();
   hud.okBtn = &helpOk.gameObject();
   co_yield 0.8f;
@@ -178,7 +193,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   hud.nextBtn = &next.gameObject();
 
   eng::GameObject& lose = dialog(canvas, "gameLoseDailog", {560, 340}, "Mission failed");
-  lose.getComponent<eng::Image>()->color = Vec4{0.16f, 0.06f, 0.06f, 0.92f};
+  lose.getComponent<eng::Image>()->color = kLosePanel;
   handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, "RestartGame");
   handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
   hud.gameLoseDailog = &lose;
@@ -203,7 +218,6 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   loading.gameObject().setActive(false);
   hud.LoadingDailog = &loading.gameObject();
   hud.loadingSlider = &bar;
-  (void)kBad;
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/Timer.h"
@@ -45,6 +47,8 @@ void UIManager1::setActive(const eng::Ref<eng::GameObject>& obj, const char* fie
 }
 
 void UIManager1::start() {
+  myAudio = gameObject().getComponent<eng::AudioSource>();
+  focusLosses_ = eng::Application::focusLosses();
   if (eng::Text* t = coinsText.get())
     t->text = std::to_string(Prefs::getInt("coins"));
   else
@@ -72,7 +76,12 @@ void UIManager1::update() {
   // The bazooka lock comes off with 25 coins or a fourth mission unlocked.
   if (Prefs::getInt("coins") >= 25 || Prefs::getInt("UnlockLevels") >= 4)
     if (eng::GameObject* lock = lockedImage.get()) lock->setActive(false);
-  // Escape and the phone's back key work the pause button; Escape also resumes.
+  // Losing the window's focus, Escape and the phone's back key work the pause
+  // button; Escape also resumes.
+  if (const int losses = eng::Application::focusLosses(); losses != focusLosses_) {
+    focusLosses_ = losses;
+    focusLost();
+  }
   eng::Input& in = eng::input();
   const bool escape = in.getKeyDown("escape");
   if (paused_ && escape)
@@ -127,10 +136,12 @@ eng::Routine UIManager1::Typer() {
       label->text.append(mInstruction, i, n);
     else
       missing("instructionBox");
+    if (eng::AudioSource* click = instructionSound.get()) click->play();
     i += n;
     co_await eng::waitSeconds(0.05f);
   }
   typing_ = false;
+  if (eng::AudioSource* click = instructionSound.get()) click->stop();
   co_await eng::waitSeconds(2.0f);
   setActive(okBtn, "okBtn", true);
 }
@@ -141,6 +152,7 @@ void UIManager1::HelpOK() {
   stopRoutine(typer_);
   typer_ = {};
   typing_ = false;
+  if (eng::AudioSource* click = instructionSound.get()) click->stop();
   if (GameManager* gm = GameManager::instance.get())
     gm->StartMission();
   else
@@ -150,20 +162,25 @@ void UIManager1::HelpOK() {
 
 void UIManager1::GameOverUI(bool status) {
   if (status) {
-    if (Prefs::getInt("ActiveLevel") == 3 && Prefs::getInt("Bazoka") == 0) {
+    // A scene started past the last mission (10 after the last win) played
+    // the last one: count the win as the last mission's.
+    const int won = std::min(Prefs::getInt("ActiveLevel"), 9);
+    if (won == 3 && Prefs::getInt("Bazoka") == 0) {
       setActive(bazokaDailog, "bazokaDailog", true);
       Prefs::setInt("Bazoka", 1);
     }
     setActive(gameWinDailog, "gameWinDailog", true);
-    if (Prefs::getInt("ActiveLevel") == 9) setActive(nextBtn, "nextBtn", false);
+    if (won == 9) setActive(nextBtn, "nextBtn", false);
     Prefs::setInt("coins", Prefs::getInt("coins") + 5);
     Prefs::save();
-    const int next = Prefs::getInt("ActiveLevel") + 1;
+    const int next = won + 1;
     Prefs::setInt("ActiveLevel", next);
     if (next <= 9 && Prefs::getInt("UnlockLevels") == next) Prefs::setInt("UnlockLevels", next + 1);
+    if (eng::AudioSource* a = myAudio.get()) a->playOneShot(gameWin);
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameWin", true);
   } else {
     setActive(gameLoseDailog, "gameLoseDailog", true);
+    if (eng::AudioSource* a = myAudio.get()) a->playOneShot(gameLose);
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameLose", true);
   }
   silenceScene(true);
@@ -190,32 +207,32 @@ void UIManager1::ResumeGame() {
   if (SendMsgAndroidUtil* h = host()) h->ClickPauseBtn(false);
 }
 
-void UIManager1::changeScene(eng::Ref<eng::GameObject>& dialog, const char* scene) {
+void UIManager1::changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const char* scene) {
   PlayButtonSound();
   eng::Time::setTimeScale(1.0f);
   paused_ = false;
-  setActive(dialog, dialog == gameWinDailog ? "gameWinDailog" : "pauseDailog", false);
+  setActive(dialog, field, false);
   setActive(LoadingDailog, "LoadingDailog", true);
   startRoutine(Loading(scene));
 }
 
 void UIManager1::RestartGame() {
-  changeScene(pauseDailog, "GamePlay");
+  changeScene(pauseDailog, "pauseDailog", "GamePlay");
   if (SendMsgAndroidUtil* h = host()) h->ClickRestartGameBtn();
 }
 
 void UIManager1::FreeKillRestart() {
-  changeScene(pauseDailog, "FreeKillMode");
+  changeScene(pauseDailog, "pauseDailog", "FreeKillMode");
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("FreeKillRestart");
 }
 
 void UIManager1::MainMenu() {
-  changeScene(pauseDailog, "MainMenu");
+  changeScene(pauseDailog, "pauseDailog", "MainMenu");
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("MainMenu");
 }
 
 void UIManager1::NextLevel() {
-  changeScene(gameWinDailog, "GamePlay");
+  changeScene(gameWinDailog, "gameWinDailog", "GamePlay");
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("NextLevel");
 }
 
@@ -234,13 +251,25 @@ void UIManager1::Later() {
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("Later");
 }
 
-void UIManager1::PlayButtonSound() {}
+void UIManager1::PlayButtonSound() {
+  if (eng::AudioSource* a = myAudio.get()) a->play();
+}
 
 void UIManager1::SetGunLevels() { showMarks(gunLevels, Prefs::getInt("gunLevel")); }
 void UIManager1::SetHealthLevels() { showMarks(healthLevels, Prefs::getInt("healthLevel")); }
 
-void UIManager1::setVehicleControl(bool) {}
+void UIManager1::setVehicleControl(bool on) {
+  eng::GameObject* body = car.get();
+  if (!body) {
+    missing("car");
+    return;
+  }
+  if (auto* v = body->getComponent<eng::VehicleController>()) v->setControlsEnabled(on);
+}
 
-void UIManager1::silenceScene(bool) {}
+void UIManager1::silenceScene(bool silent) {
+  for (auto& s : stopAudios)
+    if (eng::AudioSource* a = s.get()) a->setEnabled(!silent);
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -24,10 +25,13 @@ class UIManager1 : public eng::Script<UIManager1> {
       rateUsDailog, storyDailog, helpDailog;
   eng::Ref<eng::GameObject> storyOkBtn, okBtn, nextBtn;
   eng::Ref<eng::GameObject> instructionBox;  // carries the label the instructions are typed into
+  eng::Ref<eng::AudioSource> instructionSound;  // the typing click, restarted for every character
   std::string mInstruction;
   eng::Ref<eng::Image> loadingSlider;
   std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
   eng::Ref<eng::Text> coinsText;
+  eng::AudioClipPtr gameWin, gameLose;  // played once when the end dialog opens
+  std::vector<eng::Ref<eng::AudioSource>> stopAudios;  // scene sounds silenced on pause and at the end
   eng::Ref<eng::GameObject> car;  // the car body, whose vehicle controller pause switches off
   // Upgrades: level marks and the bazooka lock icon.
   std::vector<eng::Ref<eng::GameObject>> gunLevels, healthLevels;
@@ -78,13 +82,15 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Routine StoryDelayBtn();
   eng::Routine Typer();
   eng::Routine Loading(std::string LevelName);
-  void changeScene(eng::Ref<eng::GameObject>& dialog, const char* scene);
+  void changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const char* scene);
   void setVehicleControl(bool on);
   void silenceScene(bool silent);
   bool missionRunning() const;
   static void setActive(const eng::Ref<eng::GameObject>& obj, const char* field, bool on);
 
+  eng::Ref<eng::AudioSource> myAudio;  // the click, and the one-shot clips
   eng::RoutineId typer_;
+  int focusLosses_ = 0;
   bool typing_ = false;
   bool paused_ = false;
 };

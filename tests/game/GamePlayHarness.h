@@ -61,7 +61,7 @@ class GamePlayHarness {
     eng::GameObject* g = obj(name);
     return g && g->activeInHierarchy();
   }
-  GameManager& gm() const { return *GameManager::instance.get(); }
+  GameManager& gm() const { return *obj("GameManager")->getComponent<GameManager>(); }
   Timer& timer() const { return *gm().gameObject().getComponent<Timer>(); }
   UIManager1& hud() const { return *gm().gameObject().getComponent<UIManager1>(); }
   eng::Text& label(const std::string& name) const { return *obj(name)->getComponent<eng::Text>(); }

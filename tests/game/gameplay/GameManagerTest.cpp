@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animator.h"
+#include "game/gameplay/MiniMap.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
 #include "tests/game/GamePlayHarness.h"
@@ -24,7 +24,7 @@ TEST(GameManagerStart, HealthLevelSetsHealthAndBar) {
   for (const Case c : {Case{0, 120}, Case{1, 100}, Case{2, 150}, Case{3, 200}, Case{4, 120}, Case{7, 120}}) {
     GamePlayHarness h({{"healthLevel", c.healthLevel}, {"storyBox", 1}});
     h.build();
-    GameManager::instance.get()->playerHealth = 120.0f;
+    h.obj("GameManager")->getComponent<GameManager>()->playerHealth = 120.0f;
     h.engine().frame(0.0f);
     SCOPED_TRACE(c.healthLevel);
     EXPECT_FLOAT_EQ(h.gm().playerHealth, c.expected);
@@ -150,18 +150,31 @@ TEST(GameManagerFrame, PlayerFollowsTheBodyInUseFromTheNextFrame) {
   EXPECT_EQ(h.gm().player.get(), robotBody);
 }
 
-TEST(GameManagerFrame, MiniMapHangsOverThePlayer) {
+TEST(GameManagerFrame, MiniMapFollowsThePlayerAndShowsTheTargets) {
   GamePlayHarness h({{"storyBox", 1}});
   h.load();
-  h.hud().HelpOK();
+  MiniMap& map = *h.obj("MiniMap")->getComponent<MiniMap>();
+  h.hud().HelpOK();  // the zones go, mission 1's three targets stay
   eng::Transform& body = h.obj("RobotBody")->transform();
-  body.setPositionAndRotation({10, 2, -4}, eng::fromEuler(0, 90, 0));
+  const eng::Vec3 target = h.obj("Mission1Target1")->transform().position();
+  // Facing +X with the target 20 m ahead: its blip is straight up on the map.
+  body.setPositionAndRotation(target - eng::Vec3(20, 0, 0), eng::fromEuler(0, 90, 0));
   h.engine().frame(0.02f);
-  const eng::Transform& map = h.obj("MiniMap")->transform();
-  EXPECT_FLOAT_EQ(map.position().x, 10.0f);
-  EXPECT_FLOAT_EQ(map.position().z, -4.0f);
-  EXPECT_GT(map.position().y, 2.0f);
-  EXPECT_LT(glm::distance(map.forward(), eng::Vec3(0, -1, 0)), 1e-4f);  // looks straight down
+  EXPECT_EQ(map.target.get(), &body);
+  ASSERT_EQ(map.visibleBlips(), 3u);
+  const eng::Vec2 p = map.blip(0)->rectTransform()->localPosition();
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 20.0f * (90.0f - 5.0f) / map.range, 1e-3f);
+  // Far away, every blip sits on the rim.
+  body.setPosition(target + eng::Vec3(0, 0, 5000));
+  h.engine().frame(0.02f);
+  for (size_t i = 0; i < map.visibleBlips(); ++i)
+    EXPECT_NEAR(glm::length(map.blip(i)->rectTransform()->localPosition()), 85.0f, 1e-2f);
+  // A dead target's blip goes.
+  h.obj("Mission1Target2")->transform().setParent(nullptr);
+  h.engine().frame(0.02f);
+  EXPECT_EQ(map.visibleBlips(), 2u);
+  EXPECT_FALSE(map.blip(2)->gameObject().activeSelf());
 }
 
 }  // namespace

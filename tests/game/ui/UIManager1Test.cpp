@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/Application.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/LevelStats.h"
 #include "tests/game/GamePlayHarness.h"
 
@@ -75,16 +77,40 @@ TEST(UIManager1Typer, TypesOneCharacterEvery50msThenShowsOk) {
   }
 }
 
+TEST(UIManager1Typer, TheClickSoundsForEveryCharacterOnly) {
+  for (const std::string text : {"", "Go north"}) {
+    GamePlayHarness h({{"storyBox", 1}});
+    h.build();
+    h.obj("Mission1")->getComponent<LevelStats>()->levelInstructions = text;
+    eng::AudioSource& click = *h.hud().instructionSound;
+    click.clip = std::make_shared<eng::AudioClip>(eng::AudioClip{"tick", 1000, std::vector<float>(500, 0.1f)});
+    h.engine().frame(0.0f);
+    SCOPED_TRACE(text);
+    bool heard = false;
+    for (int i = 0; i < 80; ++i) {
+      h.engine().frame(0.025f);
+      heard = heard || click.isPlaying();
+    }
+    EXPECT_EQ(heard, !text.empty());
+    EXPECT_FALSE(click.isPlaying());  // stopped after the last character
+  }
+}
+
 TEST(UIManager1Typer, HelpOkWhileTypingStopsTypingAndStartsTheMission) {
   GamePlayHarness h({{"storyBox", 1}});
   h.load();
+  eng::AudioSource& click = *h.hud().instructionSound;
+  click.clip = std::make_shared<eng::AudioClip>(eng::AudioClip{"tick", 1000, std::vector<float>(500, 0.1f)});
   h.run(0.125);
+  EXPECT_TRUE(click.isPlaying());
   h.hud().HelpOK();
+  EXPECT_FALSE(click.isPlaying());
   const std::string typed = h.label("instructionBox").text;
   EXPECT_EQ(typed.size(), 2u);
   h.run(30.0);
   EXPECT_EQ(h.label("instructionBox").text, typed);
   EXPECT_FALSE(h.active("okBtn"));
+  EXPECT_FALSE(click.isPlaying());
   EXPECT_FALSE(h.active("helpDailog"));
   EXPECT_TRUE(h.active("RobotBody"));
   EXPECT_EQ(GamePlayHarness::events().back(), "ClickHelpOK");
@@ -132,8 +158,23 @@ TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
   press("ac back");
   EXPECT_TRUE(h.hud().paused()) << "the back key only pauses";
   h.hud().ResumeGame();
-  h.hud().focusLost();
+  eng::Application::setFocused(false);
+  h.engine().frame(0.02f);
+  eng::Application::setFocused(true);
   EXPECT_TRUE(h.hud().paused());
+}
+
+TEST(UIManager1Pause, PauseHoldsTheCarAndResumeGivesItBack) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.build();
+  auto& drive = h.obj("CarBody")->addComponent<eng::VehicleController>();
+  drive.setControlsEnabled(false);
+  h.engine().frame(0.0f);
+  EXPECT_TRUE(drive.controlsEnabled());  // switched on when the HUD starts
+  h.hud().PauseGame();
+  EXPECT_FALSE(drive.controlsEnabled());
+  h.hud().ResumeGame();
+  EXPECT_TRUE(drive.controlsEnabled());
 }
 
 TEST(UIManager1Win, UnlockRule) {
@@ -150,6 +191,7 @@ TEST(UIManager1Win, UnlockRule) {
       {3, 4, 0, 4, 5, true, false},    // the fourth mission announces the bazooka once
       {3, 4, 1, 4, 5, false, false},
       {9, 10, 1, 10, 10, false, true}, // the last mission: no next, nothing to unlock
+      {10, 10, 1, 10, 10, false, true}, // a scene started after the last win played the last mission
   };
   for (const Case& c : cases) {
     GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", c.activeLevel}, {"UnlockLevels", c.unlock},
@@ -167,6 +209,20 @@ TEST(UIManager1Win, UnlockRule) {
     EXPECT_EQ(h.label("coinsText").text, "3");  // the label keeps the balance the scene began with
     EXPECT_EQ(GamePlayHarness::events().back(), "OpenGameWin");
   }
+}
+
+TEST(UIManager1Sounds, SceneSoundsFallSilentOnPauseAndAtTheEnd) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  eng::AudioSource& engineHum = h.engine().create("Hum").addComponent<eng::AudioSource>();
+  h.hud().stopAudios = {&engineHum};
+  h.hud().PauseGame();
+  EXPECT_FALSE(engineHum.enabled());
+  h.hud().ResumeGame();
+  EXPECT_TRUE(engineHum.enabled());
+  h.hud().GameOverUI(false);
+  EXPECT_FALSE(engineHum.enabled());
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);  // the end does not stop the clock
 }
 
 TEST(UIManager1Lose, ChangesNoKeyButSaves) {
