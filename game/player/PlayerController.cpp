@@ -1,0 +1,292 @@
+#include "game/player/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camerarig/SmoothFollow.h"
+#include "engine/camerarig/TouchLook.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleStream.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cameras/ShakeObject.h"
+#include "game/combat/BulletScript.h"
+#include "game/combat/EnemyFireGrounded.h"
+#include "game/combat/MissileMover.h"
+#include "game/combat/PlaneScript.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/CharacterUserControl.h"
+
+namespace game {
+namespace {
+void setActive(const eng::Ref<eng::GameObject>& r, bool on) {
+  if (eng::GameObject* g = r.get()) g->setActive(on);
+}
+}  // namespace
+
+void PlayerController::registerMethods(eng::MethodsOf<PlayerController>& m) {
+  m.add("EnableAllControlles", &PlayerController::EnableAllControlles)
+      .add("DisableAllControlles", &PlayerController::DisableAllControlles)
+      .add("Enable", &PlayerController::Enable)
+      .add("EnablePlaneButton", &PlayerController::EnablePlaneButton)
+      .add("GroundShootingMode", &PlayerController::GroundShootingMode)
+      .add("Stomping", &PlayerController::Stomping)
+      .add("StompHit", &PlayerController::StompHit)
+      .add("UnStomp", &PlayerController::UnStomp)
+      .add("LeftFoot", &PlayerController::LeftFoot)
+      .add("RightFoot", &PlayerController::RightFoot);
+}
+
+void PlayerController::start() {
+  eng::GameObject& go = gameObject();
+  tpu = go.getComponent<CharacterUserControl>();
+  tpc = go.getComponent<CharacterMovement>();
+  rb = go.getComponent<eng::Rigidbody>();
+  capsuleCollider = go.getComponent<eng::CapsuleCollider>();
+  anime = go.getComponent<eng::Animator>();
+  myAudio = go.getComponent<eng::AudioSource>();
+  eng::Transform* rig = mainCam.get();
+  eng::Transform* first = rig ? rig->child(0) : nullptr;
+  eng::Transform* lens = first ? first->child(0) : nullptr;
+  camComponent = lens ? lens->gameObject().getComponent<eng::Camera>() : nullptr;
+  if (!rig || !camComponent || camTargetObject.size() < 2 || !bullets || !bulletSpawnPoint)
+    eng::Log::errorOnce("PlayerController:" + go.name(), "Scene error: the robot " + go.name() + " misses its rig, camera, mounts or gun");
+  if (eng::ParticleStream* b = bullets.get()) b->rateOverTime = fireRate;
+  SetFireValue();
+}
+
+void PlayerController::onEnable() {
+  transforming = false;
+  EnableAllControlles();
+}
+
+void PlayerController::EnableAllControlles() {
+  for (const auto& c : disableControlles) setActive(c, true);
+}
+
+void PlayerController::DisableAllControlles() {
+  for (const auto& c : disableControlles) setActive(c, false);
+}
+
+void PlayerController::Enable() { setActive(planeBtn, true); }
+
+void PlayerController::EnablePlaneButton() { invoke("Enable", 2.0f); }
+
+// ---- Modes ---------------------------------------------------------------------
+
+void PlayerController::GroundShootingMode() {
+  if (transforming) return;
+  setShootingMode(!shootingMode);
+}
+
+void PlayerController::setShootingMode(bool on) {
+  eng::Transform* rig = mainCam.get();
+  auto* follow = rig ? rig->gameObject().getComponent<eng::SmoothFollow>() : nullptr;
+  auto* look = rig ? rig->gameObject().getComponent<eng::TouchLook>() : nullptr;
+  eng::Image* modeImage = fireModeBtn ? fireModeBtn->gameObject().getComponent<eng::Image>() : nullptr;
+  if (on) {
+    shootingMode = true;
+    cancelInvoke("Enable");
+    if (CharacterUserControl* u = tpu.get()) u->takeHorizontalInput = false;
+    if (follow) follow->setEnabled(false);
+    if (look) {
+      look->reset();
+      look->setEnabled(true);
+    }
+    if (rig && camTargetObject.size() > 1)
+      if (eng::Transform* mount = camTargetObject[1].get()) {
+        rig->setParent(mount, false);
+        rig->setLocalPosition(eng::Vec3(0.0f));
+        rig->setLocalRotation(eng::Quat(1, 0, 0, 0));
+      }
+    if (eng::Animator* a = anime.get()) a->setBool("Aim", true);
+    setActive(touchPannal, true);
+    if (crossHair) crossHair->gameObject().setActive(true);
+    setActive(carBtn, false);
+    setActive(jumpBtn, false);
+    setActive(fireButton, true);
+    setActive(stompButton, false);
+    if (modeImage) modeImage->overrideSprite = overRideSprite;
+    if (eng::Prefs::getInt("bazokaActivated") == 1) setActive(missileButton, true);
+    setActive(gunMesh, true);
+    return;
+  }
+  shootingMode = false;
+  if (CharacterUserControl* u = tpu.get()) u->takeHorizontalInput = true;
+  if (rig) rig->setParent(nullptr, true);
+  if (look) look->setEnabled(false);
+  if (follow) follow->setEnabled(true);
+  if (eng::Animator* a = anime.get()) a->setBool("Aim", false);
+  setActive(touchPannal, false);
+  if (crossHair) crossHair->gameObject().setActive(false);
+  setActive(fireButton, false);
+  setActive(stompButton, true);
+  if (modeImage) modeImage->overrideSprite.clear();
+  setActive(missileButton, false);
+  setActive(gunMesh, false);
+  setActive(jumpBtn, true);
+  setActive(carBtn, true);
+  if (eng::RectTransform* c = crossHair.get()) c->setLocalPosition({0.0f, 0.0f});
+  if (eng::Transform* d = dumyUperRotation.get()) d->setLocalRotation(eng::Quat(1, 0, 0, 0));
+  if (eng::ParticleStream* b = bullets.get()) b->transform().setLocalRotation(eng::Quat(1, 0, 0, 0));
+}
+
+// ---- Per frame -----------------------------------------------------------------
+
+void PlayerController::update() {
+  weaponStep();
+  if (shootingMode) rigEaseBack();
+}
+
+void PlayerController::rigEaseBack() {
+  eng::Transform* rig = mainCam.get();
+  if (!rig) return;
+  const float t = eng::clamp01(eng::Time::deltaTime() * camShakeBackSpeed);
+  rig->setLocalPosition(glm::mix(rig->localPosition(), eng::Vec3(0.0f), t));
+}
+
+void PlayerController::shake(float power, float duration) {
+  if (eng::Transform* rig = mainCam.get())
+    if (auto* s = rig->gameObject().getComponent<ShakeObject>()) s->ShakeCamera(power, duration);
+}
+
+void PlayerController::weaponStep() {
+  const bool firing = eng::input().getButton("FireBullets");
+  if (firing && !groundShooting) {
+    groundShooting = true;
+    if (eng::Animator* a = anime.get()) a->setBool("Shoot", true);
+    if (eng::ParticleStream* b = bullets.get()) b->play();
+    if (eng::ParticleStream* m = muzzle.get()) m->play();
+  } else if (!firing && groundShooting) {
+    groundShooting = false;
+    if (eng::Animator* a = anime.get()) a->setBool("Shoot", false);
+    if (eng::ParticleStream* b = bullets.get()) b->stop();
+    if (eng::ParticleStream* m = muzzle.get()) m->stop();
+    if (eng::Transform* p = bulletSpawnPoint.get())
+      if (eng::Transform* c = p->child(0)) c->setLocalPosition(eng::Vec3(0.0f));
+  }
+  const float now = static_cast<float>(eng::Time::time());
+  if (firing && now > nextFireTimeSound + fireRateSound) gunTick();
+  if (eng::input().getButtonDown("FireMissile") && now > nextFireTime + missileRate) {
+    nextFireTime = now;
+    shake(0.05f, 0.2f);
+    eng::GameObject* m = missile.get();
+    eng::Transform* p = bulletSpawnPoint.get();
+    if (m && p) eng::engine().instantiate(*m, p->position(), p->rotation());
+    nextFireTime += missileRate;
+  }
+}
+
+void PlayerController::gunTick() {
+  nextFireTimeSound = static_cast<float>(eng::Time::time());
+  shake(0.025f, 0.1f);
+  if (eng::Transform* rig = mainCam.get();
+      rig && eng::Physics::raycast(rig->position(), rig->forward(), hit, eng::kInfinity)) {
+    eng::GameObject* touched = hit.gameObject();
+    if (touched && touched->compareTag("Enemy")) {
+      if (auto* shooter = touched->getComponent<EnemyFireGrounded>())
+        shooter->ReduceEnemyHealth(10.0f);
+      else if (auto* aircraft = touched->getComponent<PlaneScript>())
+        aircraft->ReduceEnemyHealth(50.0f);
+    } else if (touched && touched->compareTag("car")) {
+      if (EnemyFireGrounded* shooter = vehicleShooter(*touched)) shooter->ReduceEnemyHealth(10.0f);
+    }
+  }
+  if (eng::ParticleStream* b = bullets.get())
+    if (auto* sound = b->gameObject().getComponent<eng::AudioSource>()) sound->play();
+  nextFireTimeSound += fireRateSound;
+}
+
+// ---- Aim (physics step) -----------------------------------------------------------
+
+void PlayerController::fixedUpdate() {
+  if (shootingMode) aimRay();
+}
+
+void PlayerController::aimRay() {
+  eng::Transform* rig = mainCam.get();
+  if (!rig || !eng::Physics::raycast(rig->position(), rig->forward(), hit, 10000.0f, layerMask)) return;
+  const eng::Vec3 p = hit.point;
+  if (eng::RectTransform* c = crossHair.get())
+    if (eng::Camera* cam = camComponent.get()) {
+      const eng::Vec3 s = cam->worldToScreenPoint(p);
+      c->setScreenPosition({s.x, s.y});
+    }
+  eng::Transform* muzzlePoint = bulletSpawnPoint.get();
+  eng::Transform* gun = gunMesh ? &gunMesh->transform() : nullptr;
+  if (muzzlePoint) muzzlePoint->lookAt(p);
+  if (gun) gun->lookAt(p);
+  if (muzzlePoint && std::fabs(eng::angleBetween(rig->forward(), muzzlePoint->forward()) - 180.0f) < 100.0f) {
+    muzzlePoint->setLocalEulerAngles(eng::Vec3(0.0f));
+    if (gun) gun->setLocalEulerAngles({265.0f, 130.0f, -140.0f});
+  }
+}
+
+// ---- Late frame ----------------------------------------------------------------------
+
+void PlayerController::lateUpdate() {
+  if (!shootingMode) return;
+  if (eng::Transform* d = dumyUperRotation.get()) uperBodyRotation.z = d->eulerAngles().x;
+  if (eng::Transform* b = playerUperBody.get()) b->setLocalEulerAngles(uperBodyRotation);
+  if (eng::Transform* a = playerUperArm.get()) a->setLocalEulerAngles(uperArmRotation);
+  TouchSwipes();
+}
+
+void PlayerController::TouchSwipes() {
+  eng::Transform* rig = mainCam.get();
+  if (!rig) return;
+  const eng::Vec3 r = rig->eulerAngles();
+  transform().setRotation(eng::fromEuler(0.0f, r.y, 0.0f));
+  if (eng::Transform* d = dumyUperRotation.get()) {
+    const eng::Vec3 own = d->eulerAngles();
+    d->setEulerAngles({r.x, own.y, own.z});
+  }
+}
+
+// ---- Weapons set-up and the stomp -----------------------------------------------------------
+
+void PlayerController::SetFireValue() {
+  BulletScript* script = bullets ? bullets->gameObject().getComponent<BulletScript>() : nullptr;
+  if (!script) return;
+  switch (eng::Prefs::getInt("gunLevel")) {
+    case 1: script->damage = 5.0f; break;
+    case 2: script->damage = 6.0f; break;
+    case 3: script->damage = 8.0f; break;
+    default: break;  // the scene's value stays
+  }
+}
+
+void PlayerController::Stomping() {
+  if (transforming) return;
+  transforming = true;
+  if (eng::Animator* a = anime.get()) a->setTrigger("Stomp");
+}
+
+void PlayerController::StompHit() {
+  if (eng::AudioSource* a = myAudio.get(); a && stompSound) a->playOneShot(stompSound);
+  setActive(stompObj, true);
+  invoke("UnStomp", 0.8f);
+  shake(0.08f, 0.2f);
+}
+
+void PlayerController::UnStomp() {
+  transforming = false;
+  setActive(stompObj, false);
+}
+
+void PlayerController::LeftFoot() {
+  if (eng::AudioSource* a = myAudio.get(); a && leftFootStep) a->playOneShot(leftFootStep);
+}
+
+void PlayerController::RightFoot() {
+  if (eng::AudioSource* a = myAudio.get(); a && rightFootStep) a->playOneShot(rightFootStep);
+}
+
+}  // namespace game

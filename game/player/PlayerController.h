@@ -1,0 +1,104 @@
+// The robot on foot: walking mode (stick moves and turns it, the camera rig
+// follows it) and shooting mode (the rig rides on the robot, touch turns it,
+// the robot faces where it looks, the upper body pitches with it, the gun
+// aims at what lies under the screen centre). Also its weapons: the gun's
+// stream and hit ticks, the bazooka and the stomp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+class Animator;
+class AudioSource;
+class Button;
+class Camera;
+class CapsuleCollider;
+class ParticleStream;
+class RectTransform;
+class Rigidbody;
+}  // namespace eng
+
+namespace game {
+
+class CharacterMovement;
+class CharacterUserControl;
+
+class PlayerController : public eng::Script<PlayerController> {
+ public:
+  static void registerMethods(eng::MethodsOf<PlayerController>& m);
+
+  void start() override;
+  void onEnable() override;
+  void update() override;
+  void fixedUpdate() override;
+  void lateUpdate() override;
+
+  void EnableAllControlles();
+  void DisableAllControlles();
+  void Enable();
+  void EnablePlaneButton();
+  void GroundShootingMode();
+  void TouchSwipes();
+  void SetFireValue();
+  void Stomping();
+  void StompHit();
+  void UnStomp();
+  void LeftFoot();
+  void RightFoot();
+
+  // Scene set-up.
+  eng::Ref<eng::Transform> mainCam;
+  eng::Ref<eng::GameObject> touchPannal;
+  eng::Ref<eng::RectTransform> crossHair;
+  eng::Ref<eng::GameObject> gunMesh;
+  eng::Ref<eng::Transform> bulletSpawnPoint;
+  eng::Ref<eng::GameObject> fireButton, stompButton, missileButton, jumpBtn, carBtn, planeBtn;
+  eng::Ref<eng::Button> fireModeBtn;
+  std::string overRideSprite;
+  eng::Ref<eng::Transform> playerUperBody, playerUperArm, dumyUperRotation;
+  std::vector<eng::Ref<eng::Transform>> camTargetObject;
+  eng::Vec3 uperBodyRotation{0.0f};
+  eng::Vec3 uperArmRotation{0.0f};
+  float camShakeBackSpeed = 0.0f;
+  std::vector<eng::Ref<eng::GameObject>> disableControlles;
+  eng::Ref<eng::ParticleStream> bullets;
+  eng::Ref<eng::ParticleStream> muzzle;
+  float fireRate = 5.0f;
+  float fireRateSound = 0.2f;
+  float missileRate = 2.0f;
+  eng::Ref<eng::GameObject> missile;  // template
+  eng::AudioClipPtr stompSound;
+  eng::Ref<eng::GameObject> stompObj;
+  eng::AudioClipPtr leftFootStep, rightFootStep;
+
+  // Working state.
+  bool shootingMode = false;
+  bool transforming = false;
+  int layerMask = 513;  // layers 0 and 9
+  eng::RaycastHit hit;
+  bool groundShooting = false;
+  float nextFireTimeSound = 0.0f;
+  float nextFireTime = 0.0f;
+  eng::Ref<CharacterUserControl> tpu;
+  eng::Ref<CharacterMovement> tpc;
+  eng::Ref<eng::Rigidbody> rb;
+  eng::Ref<eng::CapsuleCollider> capsuleCollider;
+  eng::Ref<eng::Animator> anime;
+  eng::Ref<eng::AudioSource> myAudio;
+  eng::Ref<eng::Camera> camComponent;
+
+ private:
+  void weaponStep();
+  void gunTick();
+  void shake(float power, float duration);
+  void rigEaseBack();
+  void aimRay();
+  void setShootingMode(bool on);
+};
+
+}  // namespace game
