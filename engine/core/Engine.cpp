@@ -536,7 +536,8 @@ void Engine::stepBackgroundLoad() {
 }
 
 void Engine::unloadActiveScene() {
-  for (auto& s : subsystems_) s->sceneChanging();
+  // Indexes: a hook may install a subsystem on first use.
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->sceneChanging();
   std::vector<GameObject*> roots;
   for (auto& go : objects_)
     if (go && !go->kept_ && !go->staged_ && !go->transform_.parent()) roots.push_back(go.get());
@@ -607,7 +608,7 @@ void Engine::runPhysicsSteps() {
       Behaviour* b = behaviours_[i];
       if (b && (b->mask_ & kFixedUpdate) && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
     }
-    for (auto& s : subsystems_) s->simulate(step);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->simulate(step);
     clock_.inFixedStep = false;
   }
 }
@@ -641,7 +642,7 @@ void Engine::frame(float realDt) {
   runInvokes();
   runRoutines();
   // 6. Animators: states, root motion, animation events.
-  for (auto& s : subsystems_) s->animate(clock_.deltaTime);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->animate(clock_.deltaTime);
   // 7. Late-frame callbacks.
   const size_t m = behaviours_.size();
   for (size_t i = 0; i < m; ++i) {
@@ -652,7 +653,7 @@ void Engine::frame(float realDt) {
   runDestructions();
   flushSceneLoad();
   if (presenting)
-    for (auto& s : subsystems_) s->present(clock_.unscaledDeltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->present(clock_.unscaledDeltaTime);
 }
 
 }  // namespace eng

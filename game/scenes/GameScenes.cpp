@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/scenes/DevTestScene.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/PhysicsDemoScene.h"
 #include "game/scenes/ShowcaseScene.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void registerGameScenes(eng::Engine& engine) {
   engine.registerScene("GamePlay", buildGamePlayScene);
   engine.registerScene("DevTest", buildDevTestScene);
   engine.registerScene("Showcase", buildShowcaseScene);
+  engine.registerScene("PhysicsDemo", buildPhysicsDemoScene);
 }
 
 }  // namespace game
