@@ -48,6 +48,13 @@ class RecordingHost : public HostBackend {
   std::vector<HostCall> calls_;
 };
 
+// No host at all: every construction fails, so the game drops its events.
+class NoHost : public HostBackend {
+ public:
+  std::unique_ptr<HostObject> construct(std::string_view) override { return nullptr; }
+  const char* name() const override { return "none"; }
+};
+
 // The process's bridge; no backend means every call is dropped.
 class HostBridge {
  public:

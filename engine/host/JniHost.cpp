@@ -110,6 +110,16 @@ JavaVM* JniHost::startVm(const std::string& classPath, std::string& error) {
   return vm;
 }
 
+std::unique_ptr<JniHost> JniHost::create(const std::string& classPath, std::string_view sinkClass,
+                                         std::string& error) {
+  JavaVM* vm = startVm(classPath, error);
+  if (!vm) return nullptr;
+  auto host = std::make_unique<JniHost>(vm);
+  if (!sinkClass.empty() && !host->registerMessageSink(sinkClass))
+    Log::error("The host class " + std::string(sinkClass) + " cannot send messages back");
+  return host;
+}
+
 JNIEnv* JniHost::env(JavaVM* vm) {
   if (!vm) return nullptr;
   JNIEnv* env = nullptr;

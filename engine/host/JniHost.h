@@ -23,6 +23,11 @@ class JniHost : public HostBackend {
   // The process's VM with `classPath`, started on first use (a process holds
   // one VM for its whole life); null with `error` set when it cannot start.
   static JavaVM* startVm(const std::string& classPath, std::string& error);
+  // A backend on the process's VM (started with `classPath` when there is
+  // none yet) whose class `sinkClass` may send messages back; null with
+  // `error` set when the VM does not start.
+  static std::unique_ptr<JniHost> create(const std::string& classPath, std::string_view sinkClass,
+                                         std::string& error);
   // The calling thread's environment, attaching the thread when needed.
   static JNIEnv* env(JavaVM* vm);
 

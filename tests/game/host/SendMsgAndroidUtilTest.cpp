@@ -24,12 +24,6 @@ class CountingHost : public eng::RecordingHost {
   int& made_;
 };
 
-class NoHost : public eng::HostBackend {
- public:
-  std::unique_ptr<eng::HostObject> construct(std::string_view) override { return nullptr; }
-  const char* name() const override { return "none"; }
-};
-
 int errorsContaining(const std::string& text) {
   int n = 0;
   for (const eng::LogLine& l : eng::Log::lines())
@@ -114,7 +108,7 @@ TEST(SendMsgAndroidUtilInstance, ANewHelperAtEachLookupThatFindsNoLiveBridge) {
 
 TEST(SendMsgAndroidUtilInstance, WithoutAHostEveryLookupLogsAndEventsAreDropped) {
   GamePlayHarness h;
-  eng::HostBridge::setBackend(std::make_unique<NoHost>());
+  eng::HostBridge::setBackend(std::make_unique<eng::NoHost>());
   h.engine().create("Bridge").addComponent<SendMsgAndroidUtil>();
   SendMsgAndroidUtil* b = SendMsgAndroidUtil::Instance();
   ASSERT_NE(b, nullptr);
@@ -148,7 +142,7 @@ TEST(SendMsgAndroidUtilAdverts, FirstActionOfAKeyWins) {
 
 TEST(SendMsgAndroidUtilAdverts, WithoutAHelperNothingIsRegistered) {
   GamePlayHarness h;
-  eng::HostBridge::setBackend(std::make_unique<NoHost>());
+  eng::HostBridge::setBackend(std::make_unique<eng::NoHost>());
   h.engine().create("Bridge").addComponent<SendMsgAndroidUtil>();
   SendMsgAndroidUtil& b = *SendMsgAndroidUtil::Instance();
   b.ClickWatchAdBtn("Coins", [] {});

@@ -46,8 +46,9 @@ Events javaEvents() {
 // The GamePlay harness with the JNI backend in place of the recorder.
 struct JvmGame {
   JvmGame(const std::map<std::string, int>& prefs = {}) : h(prefs) {
-    auto host = std::make_unique<eng::JniHost>(vm());
-    EXPECT_TRUE(host->registerMessageSink(SendMsgAndroidUtil::JavaClassStr));
+    std::string error;
+    auto host = eng::JniHost::create(TRIMORPH_HOST_JAR, SendMsgAndroidUtil::JavaClassStr, error);
+    EXPECT_NE(host, nullptr) << error;
     eng::HostBridge::setBackend(std::move(host));
   }
   ~JvmGame() { eng::HostBridge::setBackend(nullptr); }
