@@ -202,6 +202,8 @@ void PhysicsWorld::unlinkCollider(Collider& c) {
   c.body_ = nullptr;
   c.childIndex_ = -1;
   if (c.object_) {
+    // Bodies asleep on scenery that goes away must fall.
+    if (btBroadphaseProxy* p = c.object_->getBroadphaseHandle()) wakeBodiesIn(bt::v(p->m_aabbMin), bt::v(p->m_aabbMax));
     impl_->world.removeCollisionObject(c.object_);
     delete c.object_;
     c.object_ = nullptr;
@@ -285,7 +287,19 @@ void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
   if (mn.x() >= proxy->m_aabbMin.x() && mn.y() >= proxy->m_aabbMin.y() && mn.z() >= proxy->m_aabbMin.z() &&
       mx.x() <= proxy->m_aabbMax.x() && mx.y() <= proxy->m_aabbMax.y() && mx.z() <= proxy->m_aabbMax.z())
     return;
+  // Moved scenery sleeps and would pass through sleeping bodies: wake those
+  // where it was and where it is.
+  wakeBodiesIn(bt::v(proxy->m_aabbMin), bt::v(proxy->m_aabbMax));
   impl_->world.updateSingleAabb(c.object_);
+  wakeBodiesIn(bt::v(proxy->m_aabbMin), bt::v(proxy->m_aabbMax));
+}
+
+void PhysicsWorld::wakeBodiesIn(const Vec3& mn, const Vec3& mx) {
+  for (Rigidbody* b : bodies_) {
+    if (b->body_->isActive() || b->kinematic_) continue;
+    btBroadphaseProxy* p = b->body_->getBroadphaseHandle();
+    if (p && TestAabbAgainstAabb2(bt::v(mn), bt::v(mx), p->m_aabbMin, p->m_aabbMax)) b->body_->activate(true);
+  }
 }
 
 void PhysicsWorld::buildBody(Rigidbody& b) {
@@ -356,6 +370,7 @@ void PhysicsWorld::preStep() {
       impl_->world.addRigidBody(b.body_, static_cast<int>(1u << b.builtLayer_),
                                 static_cast<int>(maskOf(b.builtLayer_)));
     }
+    if (b.drag != b.builtDrag_ || b.angularDrag != b.builtAngularDrag_) b.applyConfig();
     const Transform& t = b.transform();
     if (b.kinematic_) {
       const Vec3 p = b.hasKinematicTarget_ ? b.kinematicTarget_ : t.position();

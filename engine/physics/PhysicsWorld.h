@@ -120,6 +120,7 @@ class PhysicsWorld : public Subsystem {
   void unlinkCollider(Collider& c);
   void unlinkBody(Rigidbody& b);
   void placeOwnObject(Collider& c, bool force);
+  void wakeBodiesIn(const Vec3& min, const Vec3& max);
   void preStep();
   void writeBack();
   void gatherContacts();

@@ -125,6 +125,8 @@ void Rigidbody::applyConfig() {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / step), 0.0f, 1.0f);
   };
   body_->setDamping(damping(drag), damping(angularDrag));
+  builtDrag_ = drag;
+  builtAngularDrag_ = angularDrag;
   auto freeAxis = [this](unsigned bit) { return (constraints_ & bit) ? 0.0f : 1.0f; };
   body_->setLinearFactor(btVector3(freeAxis(kFreezePositionX), freeAxis(kFreezePositionY), freeAxis(kFreezePositionZ)));
   body_->setAngularFactor(btVector3(freeAxis(kFreezeRotationX), freeAxis(kFreezeRotationY), freeAxis(kFreezeRotationZ)));

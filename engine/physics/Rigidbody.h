@@ -127,6 +127,7 @@ class Rigidbody : public Script<Rigidbody, Component> {
   bool fresh_ = false;     // (re)activated: starts at rest
   bool massDirty_ = false;
   int builtLayer_ = -1;
+  float builtDrag_ = -1.0f, builtAngularDrag_ = -1.0f;
 };
 
 }  // namespace eng

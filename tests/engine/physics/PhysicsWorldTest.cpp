@@ -306,6 +306,19 @@ TEST_F(PhysicsTest, BodiesFallRestOnGroundAndFollowTeleports) {
   EXPECT_NEAR(b.transform().position().y, y, 1e-4f);
 }
 
+TEST_F(PhysicsTest, SleepingBodyFallsWhenItsSupportGoes) {
+  box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& shelf = box("Shelf", {0, 2.5f, 0}, {2, 1, 2});
+  GameObject& b = ball("Ball", {0, 3.6f, 0});
+  auto& rb = *b.getComponent<Rigidbody>();
+  steps(300);  // at rest long enough to sleep
+  EXPECT_TRUE(rb.isSleeping());
+  EXPECT_NEAR(b.transform().position().y, 3.5f, 0.05f);
+  engine.destroy(shelf);
+  steps(100);
+  EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixStopsContacts) {
   engine.clock().fixedDeltaTime = 0.02f;
   PhysicsWorld& w = PhysicsWorld::get();
