@@ -11,6 +11,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
+#include "game/player/PlayerController.h"
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
 
@@ -111,7 +112,7 @@ void GameManager::ReducePlayerHealth(float damage) {
       if (eng::Animator* a = body.getComponent<eng::Animator>()) a->setTrigger("Dead");
       if (auto* c = body.getComponent<CharacterUserControl>()) c->setEnabled(false);
       if (auto* c = body.getComponent<CharacterMovement>()) c->setEnabled(false);
-      // The robot's PlayerController joins these when it is built.
+      if (auto* c = body.getComponent<PlayerController>()) c->setEnabled(false);
     }
     spawnBlast(2.0f);
     invoke("LoseDelay", 3.0f);

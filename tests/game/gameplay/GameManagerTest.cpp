@@ -3,6 +3,7 @@
 #include "game/gameplay/MiniMap.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -99,11 +100,13 @@ TEST(GameManagerHealth, FootDeathStopsTheRobotsControls) {
   eng::GameObject& body = *h.obj("RobotBody");
   auto& control = body.addComponent<CharacterUserControl>();
   auto& movement = body.addComponent<CharacterMovement>();
+  auto& robot = body.addComponent<PlayerController>();
   h.hud().HelpOK();
   h.engine().frame(0.02f);
   h.gm().ReducePlayerHealth(100.0f);
   EXPECT_FALSE(control.enabled());
   EXPECT_FALSE(movement.enabled());
+  EXPECT_FALSE(robot.enabled());
   for (const char* b : {"PauseGame", "playerMissileBtn", "carMissileBtn"}) EXPECT_FALSE(h.obj(b)->activeSelf()) << b;
 }
 
