@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,8 @@ TEST_F(PhysicsTest, LayerMatrixStopsContacts) {
 // ---- Callbacks -----------------------------------------------------------------------------
 
 std::vector<std::string>* gLog = nullptr;
+// First contact point and normal each receiver heard, kept past the receiver's end.
+std::map<std::string, std::pair<Vec3, Vec3>> gContacts;
 
 class ContactProbe : public Script<ContactProbe> {
  public:
@@ -346,13 +349,11 @@ class ContactProbe : public Script<ContactProbe> {
   }
   void onCollisionEnter(const Collision& c) override {
     gLog->push_back(gameObject().name() + ".contact:" + c.gameObject->name());
-    lastPoint = c.contactCount > 0 ? c.getContact(0).point : Vec3(1e9f);
-    lastNormal = c.contactCount > 0 ? c.getContact(0).normal : Vec3(0);
+    if (c.contactCount > 0) gContacts[gameObject().name()] = {c.getContact(0).point, c.getContact(0).normal};
     if (destroyOnContact) engine().destroy(gameObject());
     if (destroyOther) engine().destroy(*c.gameObject);
   }
   bool deactivateOnTrigger = false, destroyOnContact = false, destroyOther = false;
-  Vec3 lastPoint{0}, lastNormal{0};
 };
 
 class CallbackTest : public PhysicsTest {
@@ -360,6 +361,7 @@ class CallbackTest : public PhysicsTest {
   void SetUp() override {
     PhysicsTest::SetUp();
     gLog = &log;
+    gContacts.clear();
   }
   void TearDown() override { gLog = nullptr; }
   int count(const std::string& s) const { return static_cast<int>(std::count(log.begin(), log.end(), s)); }
@@ -392,16 +394,18 @@ TEST_F(CallbackTest, ContactEnterWithPointsAndSafeDestruction) {
   GameObject& floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   floor.addComponent<ContactProbe>();
   GameObject& missile = ball("Missile", {0, 2, 0});
-  auto& probe = missile.addComponent<ContactProbe>();
-  probe.destroyOnContact = true;
+  missile.addComponent<ContactProbe>().destroyOnContact = true;
   GameObject& other = ball("Other", {4, 2, 0});
   other.addComponent<ContactProbe>().destroyOther = true;  // destroys what it lands on
   missile.getComponent<Rigidbody>()->setVelocity({0, -20, 0});
   for (int i = 0; i < 30 && count("Missile.contact:Floor") == 0; ++i) steps(1);
   ASSERT_EQ(count("Missile.contact:Floor"), 1);
   EXPECT_EQ(count("Floor.contact:Missile"), 1);
-  EXPECT_NEAR(probe.lastPoint.y, 0.0f, 0.3f);
-  EXPECT_GT(probe.lastNormal.y, 0.9f);  // out of the floor, toward the missile
+  // Each side's normal points out of the other, toward itself.
+  EXPECT_NEAR(gContacts["Missile"].first.y, 0.0f, 0.3f);
+  EXPECT_GT(gContacts["Missile"].second.y, 0.9f);
+  EXPECT_LT(gContacts["Floor"].second.y, -0.9f);
+  EXPECT_EQ(gContacts["Missile"].first, gContacts["Floor"].first);
   steps(40);
   // "Other" destroyed the floor when it landed; nothing crashed, contacts stay single.
   EXPECT_EQ(count("Other.contact:Floor"), 1);
