@@ -1,0 +1,170 @@
+#include "game/scenes/RobotRig.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camerarig/SmoothFollow.h"
+#include "engine/camerarig/TouchLook.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/cameras/CameraSmoothFollow.h"
+#include "game/cameras/LookPanelRelay.h"
+#include "game/cameras/ShakeObject.h"
+#include "game/combat/BulletScript.h"
+#include "game/content/Animations.h"
+#include "game/content/Effects.h"
+#include "game/content/Models.h"
+#include "game/content/Sounds.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/CharacterUserControl.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+namespace {
+using eng::Vec2;
+using eng::Vec3;
+using eng::Vec4;
+namespace ui = eng::ui;
+
+const Vec4 kControl{0.12f, 0.16f, 0.22f, 0.8f};
+const Vec4 kFire{0.75f, 0.2f, 0.12f, 0.85f};
+}  // namespace
+
+RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObject* missileButton) {
+  eng::Engine& e = eng::engine();
+  sounds::registerSounds();
+  RobotRig out;
+  out.body = &body;
+
+  // The body and its models: the robot is child 0, the plane child 1.
+  eng::GameObject& robotModel = models::robot(&body.transform());
+  eng::GameObject& planeModel = models::plane(&body.transform());
+  planeModel.setActive(false);
+  auto& rb = body.addComponent<eng::Rigidbody>();
+  rb.setMass(1.0f);  // the airborne pull is a force: twice gravity needs a mass of 1
+  rb.interpolation = eng::Interpolation::Interpolate;
+  auto& capsule = body.addComponent<eng::CapsuleCollider>();
+  capsule.setRadius(0.45f);
+  capsule.setHeight(2.2f);
+  capsule.setCenter({0, 1.1f, 0});
+  capsule.friction = 0.0f;  // root motion drives it; friction would fight the walk
+  body.addComponent<eng::Animator>().setController(animations::robot());
+  auto& voice = body.addComponent<eng::AudioSource>();
+  voice.spatialBlend = 0.0f;
+  auto& character = body.addComponent<CharacterMovement>();
+  (void)character;
+  auto& user = body.addComponent<CharacterUserControl>();
+  auto& pc = body.addComponent<PlayerController>();
+  out.controller = &pc;
+
+  // Camera rig: follow camera in walking mode, look component in shooting mode.
+  eng::GameObject& rig = e.create("CameraRig");
+  out.rig = &rig;
+  eng::GameObject& followTarget = e.create("CamFollowTarget", &body.transform());
+  followTarget.transform().setLocalPosition({0, 1.7f, 0});
+  eng::GameObject& shoulder = e.create("ShoulderMount", &body.transform());
+  shoulder.transform().setLocalPosition({0.8f, 2.35f, -2.6f});
+  auto& follow = rig.addComponent<eng::SmoothFollow>();
+  follow.target = &followTarget.transform();
+  follow.distance = 7.0f;
+  follow.height = 2.6f;
+  follow.rotationDamping = 3.0f;
+  follow.heightDamping = 3.0f;
+  auto& look = rig.addComponent<eng::TouchLook>();
+  look.axisX = "Mouse X";
+  look.axisY = "Mouse Y";
+  look.sensitivity = 1.2f;
+  look.minPitch = -40.0f;
+  look.maxPitch = 45.0f;
+  look.setEnabled(false);
+  rig.addComponent<ShakeObject>();
+  rig.addComponent<CameraSmoothFollow>().setEnabled(false);  // the plane's chase camera
+  eng::GameObject& boom = e.create("CameraBoom", &rig.transform());
+  eng::GameObject& lens = e.create("MainCamera", &boom.transform());
+  auto& camera = lens.addComponent<eng::Camera>();
+  camera.fieldOfView = 58.0f;
+  lens.addComponent<eng::AudioListener>();
+  out.camera = &lens;
+  rig.transform().setPosition(body.transform().position() + Vec3{0, 2.6f, -7.0f});
+  user.m_Cam = &rig.transform();
+
+  // The gun: shown and aimed in shooting mode. Its pivot's rest pose is a
+  // fixed local angle; the mount under it turns that angle into the pose the
+  // model holds the gun in.
+  eng::Transform* gunPart = robotModel.transform().findDeep("Gun");
+  eng::Transform* arm = robotModel.transform().findDeep("ArmR");
+  eng::Transform* upper = robotModel.transform().findDeep("UpperBody");
+  const eng::Quat rest = eng::fromEuler(265.0f, 130.0f, -140.0f);
+  eng::GameObject& gunMount = e.create("GunMount", arm);
+  gunMount.transform().setLocalPosition(gunPart->localPosition());
+  gunMount.transform().setLocalRotation(gunPart->localRotation() * glm::inverse(rest));
+  eng::GameObject& gunPivot = e.create("GunPivot", &gunMount.transform());
+  gunPivot.transform().setLocalRotation(rest);
+  gunPart->setParent(&gunPivot.transform(), false);
+  gunPart->setLocalPosition(Vec3{0});
+  gunPart->setLocalRotation(eng::Quat(1, 0, 0, 0));
+  gunPivot.setActive(false);
+  pc.gunMesh = &gunPivot;
+
+  eng::GameObject& spawn = e.create("BulletSpawnPoint", upper);
+  spawn.transform().setPosition(gunPart->position() + body.transform().forward() * 0.8f);
+  effects::muzzleFlash(spawn.transform());  // child 0: put back when firing stops
+  eng::GameObject& stream = effects::bulletStream(spawn.transform(), "Bullets", 18.0f);
+  auto& bulletScript = stream.addComponent<BulletScript>();
+  bulletScript.damage = 4.0f;
+  bulletScript.hitEffect = &effects::impactSparks(spawn.transform());
+  pc.bulletSpawnPoint = &spawn.transform();
+  pc.bullets = stream.getComponent<eng::ParticleStream>();
+  pc.muzzle = spawn.transform().child(0)->gameObject().getComponent<eng::ParticleStream>();
+  pc.fireRate = 18.0f;
+  eng::GameObject& explosion = effects::explosionTemplate("RobotMissileBlast");
+  pc.missile = &effects::missileTemplate(explosion, 35.0f, "RobotMissile");
+  pc.stompObj = &effects::stompWave(body.transform());
+  pc.stompSound = eng::AudioClips::find("Stomp");
+  pc.leftFootStep = eng::AudioClips::find("Footstep");
+  pc.rightFootStep = pc.leftFootStep;
+
+  // Upper body: the code poses it in shooting mode from the rig's pitch.
+  pc.playerUperBody = upper;
+  pc.playerUperArm = arm;
+  pc.uperBodyRotation = {0, 0, 0};
+  pc.uperArmRotation = {-85, 0, 0};  // the gun arm raised to the shoulder
+  pc.dumyUperRotation = &e.create("UpperPitch", &body.transform()).transform();
+  pc.mainCam = &rig.transform();
+  pc.camTargetObject = {&followTarget.transform(), &shoulder.transform()};
+  pc.camShakeBackSpeed = 8.0f;
+
+  // On-screen controls, bottom corners of the HUD.
+  auto& stick = ui::stick(hud, "MoveStick", {0, 0}, {150, 150}, 220);
+  (void)stick;
+  auto& jump = ui::holdButton(hud, "jumpBtn", {1, 0}, {-70, 70}, {110, 110}, "Jump", "IconJump", kControl);
+  auto& stomp = ui::button(hud, "stompButton", {1, 0}, {-200, 70}, {110, 110}, "", kControl, "IconStomp");
+  stomp.addHandler(pc, "Stomping");
+  auto& fire = ui::holdButton(hud, "fireButton", {1, 0}, {-90, 90}, {150, 150}, "FireBullets", "IconFire", kFire);
+  fire.gameObject().setActive(false);
+  auto& mode = ui::button(hud, "fireModeBtn", {1, 0}, {-70, 330}, {100, 100}, "", kControl, "IconAim");
+  mode.addHandler(pc, "GroundShootingMode");
+  pc.fireModeBtn = &mode;
+  pc.overRideSprite = "IconRobot";
+  eng::GameObject* missileObj = missileButton;
+  if (!missileObj) missileObj = &ui::holdButton(hud, "playerMissileBtn", {1, 0}, {-260, 80}, {110, 110}, "FireMissile", "IconMissile", kControl).gameObject();
+  else if (!missileObj->getComponent<eng::HoldButton>()) missileObj->addComponent<eng::HoldButton>().buttonName = "FireMissile";
+  missileObj->setActive(false);
+  auto& panel = ui::touchPanel(hud, "touchPannal", {0.5f, 0.5f}, {160, 0}, {800, 560});
+  panel.gameObject().addComponent<LookPanelRelay>().look = &look;
+  panel.gameObject().setActive(false);
+  auto& cross = ui::image(hud, "crossHair", {0.5f, 0.5f}, {0, 0}, {56, 56}, Vec4{1.0f, 0.95f, 0.85f, 0.95f}, "Crosshair");
+  cross.raycastTarget = false;
+  cross.gameObject().setActive(false);
+  pc.crossHair = cross.gameObject().getComponent<eng::RectTransform>();
+  pc.fireButton = &fire.gameObject();
+  pc.stompButton = &stomp.gameObject();
+  pc.missileButton = missileObj;
+  pc.jumpBtn = &jump.gameObject();
+  pc.touchPannal = &panel.gameObject();
+  pc.disableControlles = {&stick.gameObject(), &jump.gameObject(), &stomp.gameObject(), &mode.gameObject()};
+  return out;
+}
+
+}  // namespace game
