@@ -229,7 +229,9 @@ void Renderer::drawSky(const Mat4& viewProj, const Vec3& camPos, const Vec3& sun
   glUniform1f(sky_.uniform("uSunDisc"), env.sunDiscSize);
   glBindVertexArray(skyVao_);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
@@ -337,8 +339,6 @@ void Renderer::render(int width, int height) {
       drawShadows(sunDir, focus, shadowMatrix);
       glViewport(0, 0, width, height);
     }
-    drawSky(viewProj, camPos, sunDir, sunColor);
-
     lit_.use();
     glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(lit_.uniform("uShadow"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
@@ -351,11 +351,12 @@ void Renderer::render(int width, int height) {
     glUniform2f(lit_.uniform("uFog"), env.fogStart, env.fogEnd);
     glUniform3fv(lit_.uniform("uCamPos"), 1, glm::value_ptr(camPos));
     glUniform1f(lit_.uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
-    glUniform1f(lit_.uniform("uShadowTexel"), 1.0f / float(shadowMapSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_.uniform("uShadowMap"), 0);
     drawBatches(false);
+    // The sky last, only where nothing was drawn (it sits at the far plane).
+    drawSky(viewProj, camPos, sunDir, sunColor);
 
     drawParticles(viewProj, camPos);
     ui_->drawWorld(viewProj, stats_);

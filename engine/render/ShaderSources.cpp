@@ -24,8 +24,9 @@ out vec4 vShadowPos;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  mat3 nm = mat3(m);
-  vec3 n = normalize(transpose(inverse(nm)) * aNormal);
+  // Our scales are uniform or along the faces' own axes, where the model
+  // matrix carries normals as well as its inverse transpose would.
+  vec3 n = normalize(mat3(m) * aNormal);
   vNormal = n;
   vColor = aColor * iColor;
   vEmission = iEmission.rgb;
@@ -50,21 +51,14 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
 uniform float uShadowOn;
-uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 // A filmic curve: keeps lit faces from washing out to white.
 vec3 tonemap(vec3 c) {
   c *= 0.92;
   return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
 }
-float shadowAt(vec3 p) {
-  float s = 0.0;
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2( 0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5,  0.5) * uShadowTexel, p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2( 0.5,  0.5) * uShadowTexel, p.z));
-  return s * 0.25;
-}
+// One linearly filtered compare: a 2x2 percentage-closer filter.
+float shadowAt(vec3 p) { return texture(uShadowMap, p); }
 void main() {
   vec3 n = normalize(vNormal);
   float ndl = max(dot(n, -uSunDir), 0.0);

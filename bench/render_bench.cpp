@@ -1,0 +1,51 @@
+// Drawing cost of a 1280x720 frame of the showcase scene (every model, the
+// airfield, town and terrain, particles, world and screen canvases) drawn
+// offscreen. Under Mesa's software GL this is the game's worst case.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+struct World {
+  eng::Engine engine;
+  std::unique_ptr<eng::Display> display;
+  World() {
+    game::registerGameScenes(engine);
+    eng::DisplayOptions o;
+    o.window = false;
+    display = eng::Display::open(engine, o);
+    engine.loadScene("Showcase");
+    engine.flushSceneLoad();
+    for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60.0f);  // particles in flight
+  }
+};
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+  static World w;
+  if (!w.display) {
+    state.SkipWithError("no offscreen display");
+    return;
+  }
+  eng::Renderer& r = w.display->renderer();
+  (void)0;
+  for (auto _ : state) {
+    w.engine.frame(1.0f / 60.0f);
+    r.render(1280, 720);
+    glFinish();
+  }
+  state.counters["drawCalls"] = r.stats().drawCalls;
+  state.counters["triangles"] = r.stats().triangles;
+  state.counters["instances"] = r.stats().instances;
+}
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
