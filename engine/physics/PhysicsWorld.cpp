@@ -20,6 +20,10 @@ namespace eng {
 PhysicsWorld* PhysicsWorld::current_ = nullptr;
 
 namespace {
+constexpr float kRaySlop = 0.005f;  // metres a ray reaches past its length
+}
+
+namespace {
 
 Collider* colliderOfObject(const btCollisionObject* o) {
   return o->getUserIndex() == bt::kColliderObject ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
@@ -722,7 +726,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   if (!(len > 1e-12f)) return false;
   sync();
   const Vec3 dir = direction / len;
-  const float limit = std::min(maxDistance, rayLimit(origin));
+  // Resting bodies sit within a few millimetres of what holds them up, on
+  // either side: a ray of exactly that length (a ground check) reaches that
+  // far past its end, so that it finds the ground every step.
+  const float limit = std::min(maxDistance + kRaySlop, rayLimit(origin));
   const Vec3 to = origin + dir * limit;
   RayCallback cb;
   cb.mask = static_cast<uint32_t>(layerMask);

@@ -145,6 +145,25 @@ TEST_F(PhysicsTest, RayFromInsideAShapeSkipsIt) {
               false);
 }
 
+TEST_F(PhysicsTest, GroundCheckOfExactLengthFindsRestingGroundEveryStep) {
+  box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& robot = engine.create("Robot");
+  robot.transform().setPosition({0, 0.02f, 0});
+  auto& rb = robot.addComponent<Rigidbody>();
+  rb.setConstraints(kFreezeRotation);
+  auto& cap = robot.addComponent<CapsuleCollider>();
+  cap.setRadius(0.4f);
+  cap.setCenter({0, 1, 0});
+  steps(30);
+  int misses = 0;
+  for (int i = 0; i < 100; ++i) {
+    rb.setVelocity({2, rb.velocity().y, 0});
+    steps(1);
+    misses += Physics::raycast(robot.transform().position() + Vec3(0, 0.1f, 0), {0, -1, 0}, 0.1f) ? 0 : 1;
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 TEST_F(PhysicsTest, TouchedObjectIsTheBodyAboveTheCollider) {
   GameObject& root = engine.create("Truck");
   root.setTag("car");
