@@ -10,9 +10,10 @@ namespace game {
 class LookPanelRelay : public eng::Script<LookPanelRelay> {
  public:
   void onDrag(const eng::PointerEvent& e) override {
-    if (eng::TouchLook* l = look.get(); l && l->isActiveAndEnabled()) l->addDrag(e.delta);
+    if (eng::TouchLook* l = look.get(); l && l->isActiveAndEnabled()) l->addDrag(e.delta * unitsPerPixel);
   }
   eng::Ref<eng::TouchLook> look;
+  float unitsPerPixel = 0.1f;  // a finger turns the view as far as the mouse does
 };
 
 }  // namespace game

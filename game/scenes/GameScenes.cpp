@@ -4,6 +4,7 @@
 #include "game/scenes/DevTestScene.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/PhysicsDemoScene.h"
+#include "game/scenes/RobotYardScene.h"
 #include "game/scenes/ShowcaseScene.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerGameScenes(eng::Engine& engine) {
   engine.registerScene("DevTest", buildDevTestScene);
   engine.registerScene("Showcase", buildShowcaseScene);
   engine.registerScene("PhysicsDemo", buildPhysicsDemoScene);
+  engine.registerScene("RobotYard", buildRobotYardScene);
 }
 
 }  // namespace game

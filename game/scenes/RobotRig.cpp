@@ -64,7 +64,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   eng::GameObject& followTarget = e.create("CamFollowTarget", &body.transform());
   followTarget.transform().setLocalPosition({0, 1.7f, 0});
   eng::GameObject& shoulder = e.create("ShoulderMount", &body.transform());
-  shoulder.transform().setLocalPosition({0.8f, 2.35f, -2.6f});
+  shoulder.transform().setLocalPosition({1.25f, 2.7f, -3.4f});
   auto& follow = rig.addComponent<eng::SmoothFollow>();
   follow.target = &followTarget.transform();
   follow.distance = 7.0f;
@@ -125,8 +125,19 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   pc.leftFootStep = eng::AudioClips::find("Footstep");
   pc.rightFootStep = pc.leftFootStep;
 
-  // Upper body: the code poses it in shooting mode from the rig's pitch.
-  pc.playerUperBody = upper;
+  // Upper body: in shooting mode the code writes the rig's pitch into the
+  // third angle of the bone it poses. A pivot whose local z axis is the
+  // body's x axis turns that into a forward lean; the animated torso rides on it.
+  const eng::Quat zToX = eng::fromEuler(0.0f, 90.0f, 0.0f);
+  eng::GameObject& upperMount = e.create("UpperMount", upper->parent());
+  upperMount.transform().setLocalPosition(upper->localPosition());
+  upperMount.transform().setLocalRotation(zToX);
+  eng::GameObject& upperPivot = e.create("UpperPivot", &upperMount.transform());
+  eng::GameObject& upperFix = e.create("UpperFix", &upperPivot.transform());
+  upperFix.transform().setLocalRotation(glm::inverse(zToX));
+  upper->setParent(&upperFix.transform(), false);
+  upper->setLocalPosition(Vec3{0});
+  pc.playerUperBody = &upperPivot.transform();
   pc.playerUperArm = arm;
   pc.uperBodyRotation = {0, 0, 0};
   pc.uperArmRotation = {-85, 0, 0};  // the gun arm raised to the shoulder
