@@ -69,6 +69,7 @@ class Collider : public Behaviour {
   int builtLayer_ = -1;
   bool live_ = false;             // enabled and registered with the world
   bool queued_ = false;           // waits in the world's sync list
+  bool moving_ = false;           // scenery that code has moved
   Vec3 lastPos_{1e30f};
   Quat lastRot_{0, 0, 0, 0};
 };

@@ -73,8 +73,11 @@ bool PhysicsWorldAccess::meet(const btCollisionObject* a, const btCollisionObjec
   Collider* cb = colliderOfObject(b);
   Rigidbody* ra = ca ? ca->body_ : bodyOfObject(a);
   Rigidbody* rb = cb ? cb->body_ : bodyOfObject(b);
-  if (!ra && !rb) return false;
-  if (ra == rb) return false;
+  // Scenery that code moves (a mover without a body) counts as moving.
+  const bool movingA = ra || (ca && ca->moving_);
+  const bool movingB = rb || (cb && cb->moving_);
+  if (!movingA && !movingB) return false;
+  if (ra && ra == rb) return false;
   const bool triggerA = ca && ca->isTrigger;
   const bool triggerB = cb && cb->isTrigger;
   if (triggerA || triggerB) return true;
@@ -245,6 +248,7 @@ void PhysicsWorld::buildCollider(Collider& c) {
     queue(*body);
     return;
   }
+  c.moving_ = false;
   auto* obj = new btCollisionObject();
   obj->setCollisionShape(c.shape_.get());
   obj->setUserPointer(&c);
@@ -294,7 +298,19 @@ void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
   // Moved scenery sleeps and would pass through sleeping bodies: wake those
   // where it was and where it is.
   wakeBodiesIn(bt::v(proxy->m_aabbMin), bt::v(proxy->m_aabbMax));
+  if (!force && !c.body_ && !c.moving_) {
+    // Scenery that travels (a waypoint mover) meets trigger zones from now on,
+    // as if it had a kinematic body; Bullet keeps its bounds from here.
+    c.moving_ = true;
+    impl_->world.removeCollisionObject(c.object_);
+    c.object_->setCollisionFlags((c.object_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+    c.object_->forceActivationState(DISABLE_DEACTIVATION);
+    impl_->world.addCollisionObject(c.object_, static_cast<int>(1u << c.builtLayer_),
+                                    static_cast<int>(maskOf(c.builtLayer_)));
+  }
   impl_->world.updateSingleAabb(c.object_);
+  proxy = c.object_->getBroadphaseHandle();
   wakeBodiesIn(bt::v(proxy->m_aabbMin), bt::v(proxy->m_aabbMax));
 }
 

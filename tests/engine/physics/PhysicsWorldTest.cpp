@@ -409,6 +409,27 @@ TEST_F(CallbackTest, TriggerEntersOncePerEntryToBothSides) {
   EXPECT_EQ(count("Zone.trigger:Mover"), 2);
 }
 
+TEST_F(CallbackTest, SceneryMovedByCodeMeetsTriggerZones) {
+  // A waypoint mover: a collider without a body, moved along by its script.
+  GameObject& waypoint = box("WayPoint", {0, 0, 5}, {1, 1, 1});
+  waypoint.getComponent<BoxCollider>()->setTrigger(true);
+  waypoint.addComponent<ContactProbe>();
+  GameObject& mover = box("Mover", {0, 0, 0}, {1, 1, 1});
+  mover.addComponent<ContactProbe>();
+  GameObject& post = box("Post", {0, 0, 8}, {1, 1, 1});  // solid scenery: no contact either way
+  post.addComponent<ContactProbe>();
+  for (int i = 0; i <= 100; ++i) {
+    mover.transform().setPosition({0, 0, i * 0.1f});
+    steps(1);
+  }
+  EXPECT_EQ(count("Mover.trigger:WayPoint"), 1);
+  EXPECT_EQ(count("WayPoint.trigger:Mover"), 1);
+  EXPECT_EQ(count("Post.contact:Mover") + count("Mover.contact:Post"), 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, -5}, {0, 0, 1}, hit, kInfinity, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_EQ(hit.gameObject(), &post);  // the mover is past it, at z = 10
+}
+
 TEST_F(CallbackTest, ContactEnterWithPointsAndSafeDestruction) {
   GameObject& floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   floor.addComponent<ContactProbe>();
