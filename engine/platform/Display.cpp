@@ -90,7 +90,9 @@ bool Display::create() {
       unsetenv("SDL_VIDEODRIVER");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) continue;
-    ok = tryWindow(false) || tryWindow(true);
+    // TRIMORPH_GLES=1 asks for OpenGL ES 3.0 first (the phone's API) on the desktop.
+    const char* es = std::getenv("TRIMORPH_GLES");
+    ok = es && *es == '1' ? tryWindow(true) || tryWindow(false) : tryWindow(false) || tryWindow(true);
   }
   if (!ok) {
     Log::error(std::string("No display: ") + SDL_GetError());
@@ -186,7 +188,6 @@ bool Display::pumpEvents() {
           if (e.key.keysym.sym == SDLK_F11 ||
               (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
             setFullscreen(!fullscreen_);
-          if (e.key.keysym.sym == SDLK_F3) renderer_->showStats = !renderer_->showStats;
         }
         devices_.handle(e, engine_.input(), ui_, drawable, scale);
         break;
@@ -198,13 +199,15 @@ bool Display::pumpEvents() {
 }
 
 void Display::presentFrame() {
-  // Offscreen, frames are drawn only for screenshots.
-  if (offscreen()) return;
-  Vec2 size = drawableSize();
+  // F3 (a device key, or a scenario's "key f3") shows the frame stats.
+  if (engine_.input().getKeyDown("f3")) renderer_->showStats = !renderer_->showStats;
   const Clock& clock = engine_.clock();
   float step = clock.fixedDeltaTime > 0 ? clock.fixedDeltaTime : 0.02f;
   renderer_->stats().physicsTicks = int(std::lround((clock.fixedTime - lastFixedTime_) / double(step)));
   lastFixedTime_ = clock.fixedTime;
+  // Offscreen, frames are drawn only for screenshots.
+  if (offscreen()) return;
+  Vec2 size = drawableSize();
   renderer_->render(int(size.x), int(size.y));
   if (!offscreen()) SDL_GL_SwapWindow(window_);
 }

@@ -13,7 +13,8 @@
 // display or no usable GL context can be had.
 //
 // Keys of the window itself: F11 or Alt+Enter toggles fullscreen, F3 the
-// frame-stats overlay. Losing the focus mutes the sound and lets go of every
+// frame-stats overlay (also the virtual key "f3"). TRIMORPH_GLES=1 asks
+// for an OpenGL ES 3.0 context first. Losing the focus mutes the sound and lets go of every
 // held input (Application::focused() tells the game).
 #pragma once
 

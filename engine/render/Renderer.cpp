@@ -365,8 +365,9 @@ void Renderer::render(int width, int height) {
   stats_.cpuMs = float(nowMs() - t0);
   if (showStats) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "frame %.1f ms  cpu %.2f ms\nphysics ticks %d\ndraw calls %d  triangles %d\nobjects %zu",
-                  prev.frameMs, prev.cpuMs, prev.physicsTicks, prev.drawCalls, prev.triangles,
+    float frameMs = Engine::exists() ? engine().clock().unscaledDeltaTime * 1000.0f : stats_.frameMs;
+    std::snprintf(buf, sizeof buf, "frame %.1f ms  draw cpu %.2f ms\nphysics ticks %d\ndraw calls %d  triangles %d\nobjects %zu",
+                  frameMs, stats_.cpuMs, stats_.physicsTicks, stats_.drawCalls, stats_.triangles,
                   Engine::exists() ? engine().objectCount() : size_t(0));
     ui_->drawOverlay(buf, Vec2{float(width), float(height)});
   }

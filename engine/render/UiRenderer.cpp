@@ -272,11 +272,13 @@ void UiRenderer::drawOverlay(std::string_view text, Vec2 pixels) {
   for (const GlyphQuad& g : glyphs_) e.quad(g.min, g.max, g.uvMin, g.uvMax, packColor(Vec4{0.8f, 1, 0.8f, 1}), Vec4{1, 0, 0, 0});
   FrameStats ignored;
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   flush(glm::ortho(0.0f, pixels.x, 0.0f, pixels.y, -1.0f, 1.0f), ignored);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 }  // namespace eng
