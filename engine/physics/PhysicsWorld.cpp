@@ -229,12 +229,8 @@ void PhysicsWorld::buildCollider(Collider& c) {
   const int layer = (body ? body->gameObject() : c.gameObject()).layer() & 31;
   if (body && !c.isTrigger) {
     // A piece of the body's compound, placed relative to the body's object.
-    Transform& bt = body->transform();
-    const Quat inv = glm::inverse(bt.rotation());
-    const Vec3 wp = c.transform().position() + c.transform().rotation() * (scale * c.center_);
-    const btTransform local = bt::xf(inv * (wp - bt.position()), inv * c.transform().rotation());
     c.shape_->setUserPointer(&c);
-    body->compound_->addChildShape(local, c.shape_.get());
+    body->compound_->addChildShape(pieceTransform(c, *body), c.shape_.get());
     c.childIndex_ = body->compound_->getNumChildShapes() - 1;
     body->colliders_.push_back(&c);
     c.body_ = body;
@@ -275,6 +271,13 @@ void PhysicsWorld::buildCollider(Collider& c) {
   impl_->world.addCollisionObject(obj, static_cast<int>(1u << layer), static_cast<int>(maskOf(layer)));
   impl_->world.updateSingleAabb(obj);  // with the contact margin, as Bullet's own refresh gives
   ownObjects_.push_back(&c);
+}
+
+btTransform PhysicsWorld::pieceTransform(const Collider& c, const Rigidbody& body) {
+  const Transform& bt = body.transform();
+  const Quat inv = glm::inverse(bt.rotation());
+  const Vec3 wp = c.transform().position() + c.transform().rotation() * (c.builtScale_ * c.center_);
+  return bt::xf(inv * (wp - bt.position()), inv * c.transform().rotation());
 }
 
 void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
@@ -409,6 +412,7 @@ void PhysicsWorld::preStep() {
       }
     }
   }
+  for (Rigidbody* b : bodies_) refreshPieces(*b);
   for (size_t i = 0; i < ownObjects_.size(); ++i) {
     Collider& c = *ownObjects_[i];
     if ((c.body_ ? c.body_->gameObject() : c.gameObject()).layer() != c.builtLayer_) {
@@ -418,6 +422,27 @@ void PhysicsWorld::preStep() {
     placeOwnObject(c, false);
   }
   if (!queue_.empty()) sync();
+}
+
+void PhysicsWorld::refreshPieces(Rigidbody& b) {
+  // Pieces on child objects follow their objects when code or an animation
+  // moves them (a turret on a vehicle); pieces on the body's own object cannot move.
+  bool changed = false;
+  for (size_t i = 0; i < b.colliders_.size(); ++i) {
+    Collider& c = *b.colliders_[i];
+    if (&c.gameObject() == &b.gameObject()) continue;
+    const btTransform now = pieceTransform(c, b);
+    const btTransform& was = b.compound_->getChildTransform(static_cast<int>(i));
+    if ((now.getOrigin() - was.getOrigin()).length2() < 1e-12f &&
+        std::fabs(std::fabs(now.getRotation().dot(was.getRotation())) - 1.0f) < 1e-7f)
+      continue;
+    b.compound_->updateChildTransform(static_cast<int>(i), now, false);
+    changed = true;
+  }
+  if (changed) {
+    b.compound_->recalculateLocalAabb();
+    impl_->world.updateSingleAabb(b.body_);
+  }
 }
 
 void PhysicsWorld::writeBack() {

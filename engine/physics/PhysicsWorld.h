@@ -17,6 +17,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btRigidBody;
 class btActionInterface;
+class btTransform;
 
 namespace eng {
 
@@ -120,6 +121,8 @@ class PhysicsWorld : public Subsystem {
   void unlinkCollider(Collider& c);
   void unlinkBody(Rigidbody& b);
   void placeOwnObject(Collider& c, bool force);
+  void refreshPieces(Rigidbody& b);
+  static btTransform pieceTransform(const Collider& c, const Rigidbody& body);
   void wakeBodiesIn(const Vec3& min, const Vec3& max);
   void preStep();
   void writeBack();

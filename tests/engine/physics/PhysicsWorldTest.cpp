@@ -183,6 +183,23 @@ TEST_F(PhysicsTest, TouchedObjectIsTheBodyAboveTheCollider) {
   EXPECT_EQ(hit.gameObject(), &post);
   EXPECT_EQ(hit.rigidbody(), nullptr);
 
+  // The gun turns on its mount (a turret aiming): the body's piece turns with it.
+  gun.transform().setLocalScale({1, 1, 1});
+  gun.getComponent<BoxCollider>()->setSize({4, 1, 1});
+  steps(1);
+  ASSERT_TRUE(Physics::raycast({1.5f, 0, 0}, {0, 0, 1}, hit));
+  gun.transform().setLocalEulerAngles({0, 90, 0});  // now 4 long along Z
+  steps(1);
+  EXPECT_FALSE(Physics::raycast({1.5f, 0, 0}, {0, 0, 1}, hit, 20.0f));
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+  gun.transform().setLocalEulerAngles({0, 0, 0});
+  chassis.transform().setLocalEulerAngles({0, 90, 0});  // the mount turns: the gun swings to +X
+  steps(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  chassis.transform().setLocalEulerAngles({0, 0, 0});
+  steps(1);
   // Switching the gun's collider off leaves nothing to hit; on again, it is back.
   gun.getComponent<BoxCollider>()->setEnabled(false);
   EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
