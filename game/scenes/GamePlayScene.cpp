@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/content/Effects.h"
 #include "game/content/Sounds.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
@@ -80,7 +81,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   gm.player = &robotBody.transform();
   gm.carMissileGun = &carMissileGun;
   hud.car = &carBody;
-  gm.blast = &e.createTemplate("blast");
+  gm.blast = &effects::explosionTemplate("blast");
   co_yield 0.2f;
 
   // Missions: objective groups (their direct children are the targets only),
