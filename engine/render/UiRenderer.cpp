@@ -139,7 +139,9 @@ void UiRenderer::addImage(const Image& img) {
     switch (s.kind) {
       case ShapeKind::Rect: {
         Vec2 lo = at(s.a), hi = at(s.b);
-        if (s.radius > 0) e.field(lo, hi, col, kRoundRect, std::min(s.radius * shortSide, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f), 0);
+        float r = s.radius * shortSide;
+        if (s.maxRadius > 0) r = std::min(r, s.maxRadius);
+        if (s.radius > 0) e.field(lo, hi, col, kRoundRect, std::min(r, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f), 0);
         else e.quad(lo, hi, Vec2{0}, Vec2{0}, col, Vec4{0});
         break;
       }

@@ -14,7 +14,7 @@ struct Entry {
 void addBuiltIns(std::vector<Entry>& list) {
   using S = SpriteLibrary;
   auto put = [&](std::string n, std::vector<SpriteShape> shapes) { list.push_back({std::move(n), {std::move(shapes), 1.0f}}); };
-  put("Panel", {S::rect({0, 0}, {1, 1}, Vec4{1}, 0.18f)});
+  put("Panel", {S::rect({0, 0}, {1, 1}, Vec4{1}, 0.25f, 16.0f)});
   put("Circle", {S::ellipse({0, 0}, {1, 1})});
   put("Ring", {S::ellipse({0, 0}, {1, 1}, Vec4{1}, 0.1f)});
   put("Knob", {S::ellipse({0, 0}, {1, 1}, Vec4{0.55f, 0.55f, 0.55f, 1}),
@@ -54,8 +54,9 @@ const VectorSprite* SpriteLibrary::find(std::string_view name) {
   return nullptr;
 }
 
-SpriteShape SpriteLibrary::rect(Vec2 a, Vec2 b, Vec4 color, float radius) {
+SpriteShape SpriteLibrary::rect(Vec2 a, Vec2 b, Vec4 color, float radius, float maxRadius) {
   SpriteShape s;
+  s.maxRadius = maxRadius;
   s.kind = ShapeKind::Rect;
   s.a = a;
   s.b = b;

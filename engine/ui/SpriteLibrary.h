@@ -4,8 +4,8 @@
 // `aspect`). Shape colours multiply the Image's colour, so a white sprite
 // takes the Image's colour.
 //
-// The engine registers its basic sprites at start-up: "Panel" (rounded
-// rectangle), "Circle", "Ring", "Knob" (circle with a rim), "Check", "Cross",
+// The engine registers its basic sprites at start-up: "Panel" (rectangle
+// with corners rounded by up to 16 canvas units), "Circle", "Ring", "Knob" (circle with a rim), "Check", "Cross",
 // "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Triangle". Games add
 // their icons with SpriteLibrary::add.
 #pragma once
@@ -29,6 +29,7 @@ struct SpriteShape {
   ShapeKind kind = ShapeKind::Rect;
   Vec2 a{0.0f}, b{1.0f};
   float radius = 0.0f;
+  float maxRadius = 0.0f;  // Rect: cap on the corner radius in canvas units (0: none)
   float thickness = 0.0f;  // fraction of the sprite's shorter side
   std::vector<Vec2> points;
   Vec4 color{1.0f};
@@ -46,7 +47,7 @@ class SpriteLibrary {
   static const VectorSprite* find(std::string_view name);
 
   // Shape helpers for building sprites.
-  static SpriteShape rect(Vec2 a, Vec2 b, Vec4 color = Vec4{1}, float radius = 0.0f);
+  static SpriteShape rect(Vec2 a, Vec2 b, Vec4 color = Vec4{1}, float radius = 0.0f, float maxRadius = 0.0f);
   static SpriteShape ellipse(Vec2 a, Vec2 b, Vec4 color = Vec4{1}, float ringThickness = 0.0f);
   static SpriteShape polygon(std::vector<Vec2> points, Vec4 color = Vec4{1});
   static SpriteShape line(Vec2 from, Vec2 to, float thickness, Vec4 color = Vec4{1});
