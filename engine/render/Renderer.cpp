@@ -127,6 +127,7 @@ void Renderer::collect(const Mat4& viewProj) {
     float radius = glm::length(hi - lo) * 0.5f * scale;
     Item it;
     it.mesh = mesh;
+    it.mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
     it.shadow = r->castShadows;
     std::memcpy(it.inst, glm::value_ptr(m), 16 * sizeof(float));
     const Material& mat = r->material;
@@ -158,12 +159,14 @@ void Renderer::bindInstances(size_t first) {
 
 void Renderer::drawBatches(bool shadowPass) {
   std::vector<Item>& list = shadowPass ? shadowItems_ : items_;
-  std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+  std::sort(list.begin(), list.end(),
+            [](const Item& a, const Item& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.mirrored < b.mirrored; });
   instanceData_.resize(list.size() * kInstanceFloats);
   batches_.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     std::memcpy(&instanceData_[i * kInstanceFloats], list[i].inst, sizeof list[i].inst);
-    if (batches_.empty() || batches_.back().mesh != list[i].mesh) batches_.push_back({list[i].mesh, i, 0});
+    if (batches_.empty() || batches_.back().mesh != list[i].mesh || batches_.back().mirrored != list[i].mirrored)
+      batches_.push_back({list[i].mesh, list[i].mirrored, i, 0});
     ++batches_.back().count;
   }
   if (list.empty()) return;
@@ -171,10 +174,12 @@ void Renderer::drawBatches(bool shadowPass) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data());
   for (const Batch& b : batches_) {
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(b.mesh->vertexArray());
     bindInstances(b.first);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
                             GLsizei(b.count));
+    glFrontFace(GL_CW);
     ++stats_.drawCalls;
     stats_.triangles += int(b.mesh->triangleCount() * b.count);
     stats_.instances += int(b.count);

@@ -49,6 +49,7 @@ class Renderer {
  private:
   struct Item {
     const Mesh* mesh;
+    bool mirrored;  // a negative scale: its triangles turn the other way
     bool shadow;
     float inst[24];
   };
@@ -69,6 +70,7 @@ class Renderer {
   std::vector<float> particleData_;
   struct Batch {
     const Mesh* mesh;
+    bool mirrored;
     size_t first, count;
   };
   std::vector<Batch> batches_;

@@ -86,6 +86,12 @@ class GoldenImageTest : public ::testing::Test {
   std::unique_ptr<eng::Display> display;
 };
 
+eng::MeshPtr wedge() {
+  eng::MeshBuilder b;
+  eng::prim::wedge(b, eng::Vec3{0}, {1.6f, 1, 1.2f}, eng::Vec4{1}, 0.2f);
+  return b.build();
+}
+
 // Lit, shadowed primitives on a ground under the sky gradient with fog.
 TEST_F(GoldenImageTest, LitPrimitivesWithShadows) {
   auto& cam = engine.create("Cam");
@@ -110,6 +116,8 @@ TEST_F(GoldenImageTest, LitPrimitivesWithShadows) {
   add(eng::prim::capsuleMesh(0.5f, 2.0f, 8), {-1.2f, 1, 6}, {0.6f, 0.3f, 0.8f, 1});
   auto* glowing = add(eng::prim::boxMesh({0.6f, 0.6f, 0.6f}), {-3.5f, 2.5f, 5}, {0.1f, 0.1f, 0.1f, 1});
   glowing->getComponent<eng::MeshRenderer>()->material.emission = {0.2f, 0.9f, 1.0f};
+  // a mirrored object (negative scale) still shows its outside, turned
+  add(wedge(), {3.4f, 0.5f, -1}, {0.9f, 0.9f, 0.3f, 1})->transform().setLocalScale({1, 1, -1});
   auto* hidden = add(eng::prim::boxMesh({3, 3, 3}), {0, 1.5f, 0}, {1, 0, 1, 1});
   hidden->setActive(false);  // inactive objects are not drawn
   engine.frame(0.016f);
