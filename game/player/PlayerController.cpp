@@ -60,6 +60,10 @@ void PlayerController::start() {
     eng::Log::errorOnce("PlayerController:" + go.name(), "Scene error: the robot " + go.name() + " misses its rig, camera, mounts or gun");
   if (eng::ParticleStream* b = bullets.get()) b->rateOverTime = fireRate;
   SetFireValue();
+  // The body has just been placed for its mission: cut the camera to it.
+  if (rig)
+    if (auto* follow = rig->gameObject().getComponent<eng::SmoothFollow>(); follow && follow->isActiveAndEnabled())
+      follow->snap();
 }
 
 void PlayerController::onEnable() {

@@ -19,6 +19,15 @@
 #include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/particles/ParticleStream.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/content/Effects.h"
+#include "game/content/Icons.h"
+#include "game/scenes/EnemyPrefabs.h"
+#include "game/scenes/GameMap.h"
+#include "game/scenes/RobotRig.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 namespace {
@@ -51,6 +60,10 @@ eng::Button& handlerButton(eng::GameObject& parent, const std::string& name, Vec
 
 eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Engine& e = eng::engine();
+  eng::installPhysics(e);
+  eng::installAnimation(e);
+  eng::installParticles(e);
+  icons::registerIcons();
 
   // The host bridge: the bridge for this scene, and the receiver that the
   // first gameplay scene keeps alive for the whole run.
@@ -82,6 +95,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   gm.carMissileGun = &carMissileGun;
   hud.car = &carBody;
   gm.blast = &effects::explosionTemplate("blast");
+  buildGameMap(gm.blast.get());
   co_yield 0.2f;
 
   // Missions: objective groups (their direct children are the targets only),
@@ -89,6 +103,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   std::vector<MissionData> missions;
   std::string error;
   if (!loadMissions(missions, error)) eng::Log::error(error);
+  const EnemyKit kit = makeEnemyKit();
   eng::GameObject& groups = e.create("Objectives");
   eng::GameObject& starts = e.create("StartPoints");
   eng::GameObject& zones = e.create("missionStartPoints");
@@ -97,21 +112,25 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
     const MissionData& m = missions[i];
     const std::string n = std::to_string(i + 1);
     eng::GameObject& start = e.create("Mission" + n + "Start", &starts.transform());
-    start.transform().setPositionAndRotation(m.playerPos, eng::fromEuler(0.0f, m.playerHeading, 0.0f));
+    const eng::Vec3 startAt{m.playerPos.x, m.playerPos.y + mapGroundHeight(m.playerPos.x, m.playerPos.z), m.playerPos.z};
+    start.transform().setPositionAndRotation(startAt, eng::fromEuler(0.0f, m.playerHeading, 0.0f));
     eng::GameObject& group = e.create("Mission" + n, &groups.transform());
     LevelStats& stats = group.addComponent<LevelStats>();
     stats.levelTime = m.levelTime;
     stats.levelInstructions = m.levelInstructions;
     stats.playerPos = &start.transform();
     for (size_t k = 0; k < m.targets.size(); ++k) {
-      eng::GameObject& t = e.create("Mission" + n + "Target" + std::to_string(k + 1), &group.transform());
-      t.setTag("Enemy");
-      t.transform().setPositionAndRotation(m.targets[k].position, eng::fromEuler(0.0f, m.targets[k].heading, 0.0f));
+      // A target's height in the mission file is above the ground under it.
+      eng::Vec3 at = m.targets[k].position;
+      at.y += mapGroundHeight(at.x, at.z);
+      eng::GameObject* t = spawnEnemy(kit, m.targets[k].kind, "Mission" + n + "Target" + std::to_string(k + 1),
+                                      group.transform(), at, m.targets[k].heading);
+      if (t) t->setLayerRecursively(kEnemyLayer);
     }
     group.setActive(false);
     gm.objectives.push_back(&group);
     eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
-    zone.transform().setPosition(m.zonePos);
+    zone.transform().setPosition(m.zonePos + eng::Vec3(0, mapGroundHeight(m.zonePos.x, m.zonePos.z), 0));
     zone.setLayer(2);  // trigger zones: left out of rays
     eng::BoxCollider& area = zone.addComponent<eng::BoxCollider>();
     area.setSize(m.zoneSize);
@@ -137,12 +156,17 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
                               eng::TextAnchor::MiddleRight);
   hud.coinsText = &coins;
   eng::Button& pause = handlerButton(canvas, "PauseGame", {1, 1}, {-24, -80}, "Pause", hud, "PauseGame");
-  eng::Button& playerMissile = ui::button(canvas, "playerMissileBtn", {1, 0}, {-40, 200}, {110, 110}, "Missile");
+  // The robot: body, camera rig, gun and its on-screen controls.
+  const RobotRig robotRig = buildRobotRig(robotBody, canvas);
+  robotBody.setLayerRecursively(kPlayerLayer);
+  gm.mainCam = &robotRig.rig->transform();
+  eng::GameObject& playerMissile = *robotRig.controller->missileButton.get();
   eng::Button& carMissile = ui::button(canvas, "carMissileBtn", {1, 0}, {-170, 200}, {110, 110}, "Missile");
   carMissile.gameObject().setActive(false);
-  gm.playerMissileBtn = &playerMissile.gameObject();
+  gm.playerMissileBtn = &playerMissile;
   gm.carMissileBtn = &carMissile.gameObject();
-  gm.disableControlles = {&pause.gameObject(), &playerMissile.gameObject(), &carMissile.gameObject()};
+  gm.disableControlles = {&pause.gameObject(), &playerMissile, &carMissile.gameObject()};
+  for (const auto& c : robotRig.controller->disableControlles) gm.disableControlles.push_back(c);
 
   eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -28}, {420, 30});
   eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {0, 0}, {420, 22}, kAccent);

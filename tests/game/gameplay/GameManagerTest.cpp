@@ -98,9 +98,9 @@ TEST(GameManagerHealth, FootDeathStopsTheRobotsControls) {
   GamePlayHarness h({{"storyBox", 1}});
   h.load();
   eng::GameObject& body = *h.obj("RobotBody");
-  auto& control = body.addComponent<CharacterUserControl>();
-  auto& movement = body.addComponent<CharacterMovement>();
-  auto& robot = body.addComponent<PlayerController>();
+  auto& control = *body.getComponent<CharacterUserControl>();
+  auto& movement = *body.getComponent<CharacterMovement>();
+  auto& robot = *body.getComponent<PlayerController>();
   h.hud().HelpOK();
   h.engine().frame(0.02f);
   h.gm().ReducePlayerHealth(100.0f);

@@ -54,6 +54,7 @@ TEST(MissionStart, MissileControlsNeedTheBazooka) {
     GamePlayHarness h({{"storyBox", 1}, {"bazokaActivated", bazooka}});
     h.load();
     h.obj("carMissileBtn")->setActive(true);
+    h.obj("playerMissileBtn")->setActive(true);  // as if shooting mode had shown it
     h.hud().HelpOK();
     SCOPED_TRACE(bazooka);
     EXPECT_EQ(h.obj("playerMissileBtn")->activeSelf(), bazooka == 1);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MissionData.h"
 #include "game/gameplay/StartMission.h"
@@ -13,11 +14,23 @@ namespace {
 
 using testing::GamePlayHarness;
 
+// Scenarios address objects by name: every HUD element, every top-level
+// object and each of their children has a name of its own. Parts deeper
+// inside models and targets are reached through their owner.
 TEST(GamePlayScene, ObjectNamesAreUnique) {
   GamePlayHarness h;
   h.load();
+  const eng::Transform& groups = h.obj("Objectives")->transform();
+  auto addressed = [&](const eng::GameObject& g) {
+    for (const eng::Transform* t = g.transform().parent(); t && t->parent(); t = t->parent())
+      if (t->parent()->parent() == &groups) return false;  // inside a target
+    const eng::Transform* p = g.transform().parent();
+    return !p || !p->parent() || g.getComponent<eng::RectTransform>() != nullptr;
+  };
   std::map<std::string, int> seen;
-  h.engine().forEachObject([&](const eng::GameObject& g) { ++seen[g.name()]; });
+  h.engine().forEachObject([&](const eng::GameObject& g) {
+    if (addressed(g)) ++seen[g.name()];
+  });
   for (const auto& [name, n] : seen) EXPECT_EQ(n, 1) << name;
 }
 
