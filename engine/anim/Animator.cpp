@@ -374,11 +374,20 @@ void Animator::advance(float frameDt) {
   deltaPosition_ = transform().rotation() * d;
   deltaRotation_ = angleAxis(yaw, kUp);
   velocity_ = frameDt > 0.0f ? deltaPosition_ / frameDt : Vec3(0);
-  bool handled = false;
   GameObject& go = gameObject();
-  for (size_t i = 0; i < go.components().size(); ++i) {
-    auto* beh = dynamic_cast<Behaviour*>(go.components()[i]);
-    if (!beh || !(beh->callbackMask() & kOnAnimatorMove)) continue;
+  if (go.components().size() != scannedComponents_) {
+    // The behaviours that take root motion, looked up again only when the
+    // object's components change.
+    scannedComponents_ = go.components().size();
+    movers_.clear();
+    for (Component* c : go.components())
+      if (auto* beh = dynamic_cast<Behaviour*>(c); beh && (beh->callbackMask() & kOnAnimatorMove))
+        movers_.push_back(beh->handle());
+  }
+  bool handled = false;
+  for (size_t i = 0; i < movers_.size(); ++i) {
+    auto* beh = static_cast<Behaviour*>(static_cast<Component*>(componentSlots().resolve(movers_[i])));
+    if (!beh) continue;
     handled = true;
     if (beh->isActiveAndEnabled()) beh->onAnimatorMove();
   }

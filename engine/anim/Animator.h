@@ -86,6 +86,8 @@ class Animator : public Script<Animator> {
   std::vector<Vec3> values3_;
   std::vector<float> weights_;
   bool bound_ = false;
+  std::vector<Handle> movers_;  // behaviours of the object with onAnimatorMove
+  size_t scannedComponents_ = static_cast<size_t>(-1);
 };
 
 }  // namespace eng
