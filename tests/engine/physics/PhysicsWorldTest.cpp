@@ -356,6 +356,23 @@ TEST_F(PhysicsTest, SleepingBodyFallsWhenItsSupportGoes) {
   EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, KinematicBodyMovesToItsTargetAndPushes) {
+  GameObject& pusher = engine.create("Pusher");
+  pusher.transform().setPosition({-3, 0.5f, 0});
+  auto& kin = pusher.addComponent<Rigidbody>();
+  kin.setKinematic(true);
+  pusher.addComponent<BoxCollider>();
+  GameObject& crate = ball("Crate", {0, 0.5f, 0});
+  crate.getComponent<Rigidbody>()->setUseGravity(false);
+  for (int i = 1; i <= 50; ++i) {
+    kin.movePosition({-3 + i * 0.1f, 0.5f, 0});
+    steps(1);
+  }
+  EXPECT_NEAR(pusher.transform().position().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(kin.velocity().x, 5.0f, 1e-2f);  // 0.1 per 0.02 s step
+  EXPECT_GT(crate.transform().position().x, 2.5f);  // pushed ahead, not passed through
+}
+
 TEST_F(PhysicsTest, LayerMatrixStopsContacts) {
   engine.clock().fixedDeltaTime = 0.02f;
   PhysicsWorld& w = PhysicsWorld::get();
