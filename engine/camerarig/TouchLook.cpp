@@ -24,6 +24,9 @@ void TouchLook::addDrag(const Vec2& d) {
 void TouchLook::update() {
   const float dx = input().getAxis(axisX), dy = input().getAxis(axisY);
   if (dx != 0.0f || dy != 0.0f) addDrag({dx, dy});
+  // Every frame, not only on input: the rig's parent may turn to follow the
+  // view (a robot facing where it looks), which must not carry the view along.
+  apply();
 }
 
 void TouchLook::apply() {
