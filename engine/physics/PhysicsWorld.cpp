@@ -21,6 +21,7 @@ PhysicsWorld* PhysicsWorld::current_ = nullptr;
 
 namespace {
 constexpr float kRaySlop = 0.005f;  // metres a ray reaches past its length
+bool finitePose(const Vec3& p, const Quat& r) { return isFinite(p) && std::isfinite(r.x + r.y + r.z + r.w); }
 }
 
 namespace {
@@ -285,6 +286,10 @@ void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
   const Vec3 p = t.position();
   const Quat r = t.rotation();
   if (!force && p == c.lastPos_ && r == c.lastRot_) return;
+  if (!finitePose(p, r)) {
+    Log::errorOnce("physics.pose." + c.gameObject().name(), "physics: non-finite pose on " + c.gameObject().name());
+    return;
+  }
   c.lastPos_ = p;
   c.lastRot_ = r;
   const Vec3 wp = p + r * (c.builtScale_ * c.center_);
@@ -398,11 +403,11 @@ void PhysicsWorld::preStep() {
     if (b.kinematic_) {
       const Vec3 p = b.hasKinematicTarget_ ? b.kinematicTarget_ : t.position();
       const Quat r = b.hasKinematicTarget_ ? b.kinematicTargetRot_ : t.rotation();
-      b.body_->setWorldTransform(bt::xf(p, r));
+      if (finitePose(p, r)) b.body_->setWorldTransform(bt::xf(p, r));
     } else {
       const Vec3 p = t.position();
       const Quat r = t.rotation();
-      if (p != b.curPos_ || r != b.curRot_) {
+      if ((p != b.curPos_ || r != b.curRot_) && finitePose(p, r)) {
         // Code moved the object: the body jumps there, keeping its velocity.
         b.body_->setWorldTransform(bt::xf(p, r));
         b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());

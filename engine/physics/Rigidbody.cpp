@@ -79,8 +79,12 @@ void Rigidbody::removeCollider(Collider& c) {
 }
 
 void Rigidbody::pushPoseFromTransform() {
-  const Vec3 p = transform().position();
-  const Quat r = transform().rotation();
+  Vec3 p = transform().position();
+  Quat r = transform().rotation();
+  if (!isFinite(p) || !std::isfinite(r.x + r.y + r.z + r.w)) {
+    p = Vec3(0);
+    r = Quat(1, 0, 0, 0);
+  }
   body_->setWorldTransform(bt::xf(p, r));
   body_->setInterpolationWorldTransform(body_->getWorldTransform());
   prevPos_ = curPos_ = p;

@@ -124,6 +124,12 @@ TEST_F(PhysicsTest, BadQueriesGiveNoHitAndNoCrash) {
   steps(5);
   EXPECT_TRUE(isFinite(bare.transform().position()));
   EXPECT_LT(bare.transform().position().y, 0.0f);
+  // A NaN pose slipped in through a local position moves nothing in the world.
+  GameObject& wall = *engine.find("Wall");
+  wall.transform().setLocalPosition({nan, 0, 10});
+  steps(2);
+  wall.transform().setLocalPosition({0, 0, 10});
+  steps(1);
   // Even a far ray (the ray's length is cut to the world) keeps its precision.
   ASSERT_TRUE(Physics::raycast({0, 0, -5000}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.point.z, 9.5f, 1e-2f);
