@@ -1,6 +1,7 @@
-// Drawing cost of a 1280x720 frame of the showcase scene (every model, the
-// airfield, town and terrain, particles, world and screen canvases) drawn
-// offscreen. Under Mesa's software GL this is the game's worst case.
+// Drawing cost of a 1280x720 frame (scene update included) drawn offscreen:
+// the showcase scene (every model, the airfield, town and terrain,
+// particles, world and screen canvases) and the mission map. Under Mesa's
+// software GL this is the game's worst case.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,18 +22,26 @@ struct World {
     eng::DisplayOptions o;
     o.window = false;
     display = eng::Display::open(engine, o);
-    engine.loadScene("Showcase");
+  }
+  void load(const char* scene) {
+    engine.loadScene(scene);
     engine.flushSceneLoad();
     for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60.0f);  // particles in flight
   }
 };
 
-void BM_ShowcaseFrame(benchmark::State& state) {
+World& world() {
   static World w;
+  return w;
+}
+
+void drawFrames(benchmark::State& state, const char* scene) {
+  World& w = world();
   if (!w.display) {
     state.SkipWithError("no offscreen display");
     return;
   }
+  w.load(scene);
   eng::Renderer& r = w.display->renderer();
   (void)0;
   for (auto _ : state) {
@@ -44,7 +53,12 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   state.counters["triangles"] = r.stats().triangles;
   state.counters["instances"] = r.stats().instances;
 }
+void BM_ShowcaseFrame(benchmark::State& state) { drawFrames(state, "Showcase"); }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The mission map as the game builds it (its opening view).
+void BM_GamePlayFrame(benchmark::State& state) { drawFrames(state, "GamePlay"); }
+BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

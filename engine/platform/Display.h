@@ -36,6 +36,7 @@ struct DisplayOptions {
   bool window = true;  // false: offscreen, for screenshots
   int width = 1280, height = 720;
   bool vsync = true;
+  int samples = 0;  // multisampling of the window's edges (0: none)
   std::string title = "Trimorph";
 };
 
