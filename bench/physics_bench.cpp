@@ -4,6 +4,7 @@
 // included), counted by replacement allocators.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -59,13 +60,14 @@ void BM_ClosestRayAgainst400Boxes(benchmark::State& state) {
   RaycastHit hit;
   size_t i = 0, hits = 0;
   const long long before = bench::gAllocations.load();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const auto& ray = table[i++ & 1023];
     hits += w.raycast(ray.first, ray.second, &hit, static_cast<float>(state.range(0))) ? 1 : 0;
     benchmark::DoNotOptimize(hit);
   }
-  state.counters["rays_per_ms"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  state.counters["rays_per_ms"] = static_cast<double>(state.iterations()) / ms;
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
   state.counters["allocs_per_ray"] =
       static_cast<double>(bench::gAllocations.load() - before) / static_cast<double>(state.iterations());
