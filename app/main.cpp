@@ -15,6 +15,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
+#include "game/player/MissionBot.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -41,7 +42,8 @@ int run(const eng::Options& opt) {
   eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>(opt.hostLog));
   game::registerGameScenes(engine);
 
-  const std::string first = opt.scene.empty() ? std::string() : opt.scene;
+  // The bot plays a mission: without a scene of choice, the current one.
+  const std::string first = !opt.scene.empty() ? opt.scene : (opt.autoplay ? std::string("GamePlay") : std::string());
   if (!first.empty() && !engine.hasScene(first)) {
     std::fprintf(stderr, "trimorph: no scene named '%s'\n", first.c_str());
     return 2;
@@ -72,13 +74,20 @@ int run(const eng::Options& opt) {
   else
     engine.loadScene(first);
   engine.flushSceneLoad();
+  game::MissionBot* bot = nullptr;
+  if (opt.autoplay) {
+    eng::GameObject& botObject = engine.create("MissionBot");
+    engine.dontDestroyOnLoad(botObject);
+    bot = &botObject.addComponent<game::MissionBot>();
+    bot->quitAfter = opt.headless ? 2.0f : 0.0f;
+  }
 
   const bool windowed = display && !display->offscreen();
   const float dt = opt.dt.value_or(1.0f / 60.0f);
   auto last = std::chrono::steady_clock::now();
   const bool bounded = opt.seconds || opt.frames;
-  const double seconds = opt.seconds.value_or(scripted || windowed ? 1e30 : kDefaultHeadlessSeconds);
-  if (!bounded && !scripted && !windowed) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
+  const double seconds = opt.seconds.value_or(scripted || windowed || bot ? 1e30 : kDefaultHeadlessSeconds);
+  if (!bounded && !scripted && !windowed && !bot) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
   long long frames = 0;
   for (;;) {
     if (scripted) scenario.step(engine);
@@ -102,6 +111,12 @@ int run(const eng::Options& opt) {
     if (windowed) display->pace();
   }
 
+  if (!opt.screenshot.empty()) {
+    if (!display || !display->screenshot(opt.screenshot))
+      eng::Log::error("No screenshot written to " + opt.screenshot + " (it needs --render or a window)");
+    else
+      std::printf("Screenshot: %s\n", opt.screenshot.c_str());
+  }
   eng::Prefs::store().flush();
   if (!opt.dump.empty()) eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr);
   if (scripted) {
@@ -109,6 +124,10 @@ int run(const eng::Options& opt) {
     for (const auto& c : scenario.checks()) failed += c.ok ? 0 : 1;
     std::printf("Scenario %s: %zu checks, %d failed\n", opt.script.c_str(), scenario.checks().size(), failed);
     if (failed > 0) return 1;
+  }
+  if (bot) {
+    if (bot->outcome.empty()) std::printf("Autoplay: the mission did not end\n");
+    return bot->outcome == "won" ? 0 : 1;
   }
   return 0;
 }

@@ -37,7 +37,8 @@ const char* usageText() {
          "  --data-dir DIR       folder of the saved progress and settings\n"
          "  --script FILE        run a scenario file (see docs/scenarios.md)\n"
          "  --dump FILE          write what happened as JSON at the end\n"
-         "  --host-log FILE      write the events sent to the host to FILE ('-': stdout)\n";
+         "  --host-log FILE      write the events sent to the host to FILE ('-': stdout)\n"
+         "  --screenshot FILE    write a PNG of the last frame at the end (needs --render or a window)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -106,6 +107,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.dump)) return r;
     } else if (a == "--host-log") {
       if (!value(o.hostLog)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

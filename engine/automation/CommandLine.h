@@ -24,6 +24,7 @@ struct Options {
   std::string script;
   std::string dump;
   std::string hostLog;
+  std::string screenshot;  // a picture of the last frame, written at the end
 };
 
 struct ParseResult {

@@ -168,7 +168,7 @@ eng::GameObject& buildGameMap(eng::GameObject* blast) {
   put(tower, -100, 30);
   eng::GameObject& cargo = models::cargoPlane(&m);
   solid(cargo, {4.4f, 4.6f, 30}, {0, 3.2f, 1});
-  put(cargo, -30, 45, 200);
+  put(cargo, -46, -42, 0);  // parked on the taxiway, nose north
   cargo.setName("CargoPlane");
 
   // Crossroads and the fuel depot (first mission): cover on the way in.
@@ -200,10 +200,13 @@ eng::GameObject& buildGameMap(eng::GameObject* blast) {
   for (int i = 0; i < 4; ++i) mine(m, blast, -8.0f + float(i) * 2.5f, 62.0f + float(i % 2) * 2.0f);
 
   // The quarry east of the centre (third mission): rock piles around the convoy.
+  // The rocks ring the pit but leave the track in from the north-west open.
   Scatter q{7};
-  for (int i = 0; i < 14; ++i) {
-    const float a = q.next() * 6.2832f, r = 16.0f + q.next() * 10.0f;
-    rock(m, i, 2.5f + q.next() * 3.0f, 64.0f + std::cos(a) * r, -20.0f + std::sin(a) * r);
+  for (int i = 0; i < 18; ++i) {
+    const float a = q.next() * 6.2832f, r = 17.0f + q.next() * 10.0f;
+    const float track = 2.32f;  // radians: toward the road the convoy came in by
+    if (std::fabs(std::remainder(a - track, 6.2832f)) < 1.0f) continue;
+    rock(m, i, 2.0f + q.next() * 2.5f, 64.0f + std::cos(a) * r, -20.0f + std::sin(a) * r);
   }
   block(m, "QuarryShed", {8, 4, 6}, pal::kSand, 78, -34, 15);
   block(m, "GravelHeap", {6, 2.2f, 6}, pal::kDirt, 52, -30, 30);

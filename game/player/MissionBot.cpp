@@ -1,0 +1,224 @@
+#include "game/player/MissionBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/camerarig/TouchLook.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/combat/DestroyPlayer.h"
+#include "game/combat/EnemyFireGrounded.h"
+#include "game/combat/HitScript.h"
+#include "game/combat/MissileMover.h"
+#include "game/combat/PlaneScript.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+namespace {
+constexpr auto kBot = eng::InputSource::Bot;
+constexpr float kEngageDistance = 32.0f;  // closes in to about this
+constexpr float kFireCone = 2.5f;         // degrees off the target that still fire
+}  // namespace
+
+bool MissionBot::pressIfReady(const char* name) {
+  eng::GameObject* go = eng::engine().find(name);
+  if (!go || eng::Time::time() - lastPress_ < 0.25) return false;
+  for (eng::Component* c : go->components())
+    if (auto* p = dynamic_cast<eng::Pressable*>(c); p && p->interactable()) {
+      p->press();
+      lastPress_ = eng::Time::time();
+      return true;
+    }
+  return false;
+}
+
+void MissionBot::release() {
+  eng::Input& in = eng::input();
+  in.setButton("FireBullets", kBot, false);
+  in.setAxis("Vertical", kBot, 0.0f);
+  in.setAxis("Horizontal", kBot, 0.0f);
+}
+
+void MissionBot::update() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  const double now = eng::Time::time();
+  if (!outcome.empty()) {
+    release();
+    if (quitAfter > 0.0f && now - endedAt_ > quitAfter) eng::engine().quitRequested = true;
+    return;
+  }
+  auto shown = [](const char* n) {
+    eng::GameObject* g = eng::engine().findAny(n);
+    return g && g->activeInHierarchy();
+  };
+  if (shown("gameWinDailog") || shown("gameLoseDailog")) {
+    outcome = shown("gameWinDailog") ? "won" : "lost";
+    endedAt_ = now;
+    missionSeconds = missionStart_ >= 0 ? now - missionStart_ : 0.0;
+    healthLeft = gm->playerHealth;
+    std::printf("Autoplay: mission %d %s in %.1f s with %.0f health left\n", gm->missionNumber() + 1,
+                outcome.c_str(), missionSeconds, healthLeft);
+    std::fflush(stdout);
+    return;
+  }
+  // The opening dialogs: the story's OK, then the instructions' OK.
+  if (pressIfReady("storyOkBtn") || pressIfReady("okBtn") || pressIfReady("BazokaOK")) return;
+  Timer* timer = gm->gameObject().getComponent<Timer>();
+  if (!timer || timer->stop || gm->gameOver) {
+    release();
+    return;
+  }
+  if (missionStart_ < 0) missionStart_ = now;
+  fight(eng::Time::deltaTime());
+}
+
+bool MissionBot::hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const {
+  for (const eng::Vec3& h : hazards_) {
+    const eng::Vec3 d = h - from;
+    const float along = glm::dot(eng::Vec3(d.x, 0, d.z), dir);
+    if (along < 0.0f || along > 7.0f) continue;
+    const eng::Vec3 side = eng::Vec3(d.x, 0, d.z) - dir * along;
+    if (glm::length(side) < 3.5f) return true;
+  }
+  return false;
+}
+
+eng::GameObject* MissionBot::chooseTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) {
+  GameManager* gm = GameManager::instance.get();
+  eng::GameObject* group = nullptr;
+  const int index = gm->missionNumber();
+  if (index >= 0 && index < static_cast<int>(gm->objectives.size())) group = gm->objectives[static_cast<size_t>(index)].get();
+  if (!group) return nullptr;
+  eng::GameObject* best = nullptr;
+  float bestScore = 1e30f;
+  for (eng::Transform* t : group->transform().children()) {
+    eng::GameObject& target = t->gameObject();
+    if (!target.activeInHierarchy() || target.compareTag("Finish")) continue;
+    eng::Vec3 aim = target.transform().position() + eng::Vec3(0, 1.1f, 0);
+    if (EnemyFireGrounded* gun = vehicleShooter(target)) aim = gun->transform().position() + eng::Vec3(0, 0.4f, 0);
+    eng::RaycastHit hit;
+    const bool seen = eng::Physics::linecast(from, aim, hit) && hit.gameObject() &&
+                      (hit.gameObject() == &target || hit.gameObject()->transform().isChildOf(&target.transform()));
+    // Visible targets first, then the nearest.
+    const float score = glm::length(aim - from) + (seen ? 0.0f : 200.0f);
+    if (score < bestScore) {
+      bestScore = score;
+      best = &target;
+      visible = seen;
+      aimPoint = aim;
+    }
+  }
+  return best;
+}
+
+void MissionBot::look(const eng::Vec3& from, const eng::Vec3& at, float dt) {
+  GameManager* gm = GameManager::instance.get();
+  eng::Transform* rig = gm->mainCam.get();
+  if (!rig) return;
+  auto* lookComponent = rig->gameObject().getComponent<eng::TouchLook>();
+  const float sensitivity = lookComponent ? std::max(0.01f, lookComponent->sensitivity) : 1.0f;
+  const eng::Vec3 d = at - from;
+  const float wantYaw = std::atan2(d.x, d.z) * eng::kRad2Deg + detour_;
+  const float wantPitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * eng::kRad2Deg;
+  const eng::Vec3 e = rig->eulerAngles();
+  const float yawErr = eng::deltaAngle(e.y, wantYaw);
+  const float pitchErr = eng::deltaAngle(e.x, wantPitch);
+  // A steady hand: a share of the error each frame, no more than a fast swipe.
+  const float k = std::min(1.0f, 10.0f * dt);
+  eng::input().addAxisDelta("Mouse X", std::clamp(yawErr * k, -12.0f, 12.0f) / sensitivity);
+  eng::input().addAxisDelta("Mouse Y", -std::clamp(pitchErr * k, -8.0f, 8.0f) / sensitivity);
+}
+
+void MissionBot::fight(float dt) {
+  GameManager* gm = GameManager::instance.get();
+  eng::Transform* body = gm->player.get();
+  eng::Transform* rig = gm->mainCam.get();
+  PlayerController* pc = body ? body->gameObject().getComponent<PlayerController>() : nullptr;
+  if (!body || !rig || !pc || !pc->isActiveAndEnabled()) {
+    release();
+    return;
+  }
+  if (!hazardsRead_) {
+    hazardsRead_ = true;
+    std::vector<HitScript*> mines;
+    eng::engine().findObjectsOfType(mines);
+    for (HitScript* m : mines) hazards_.push_back(m->transform().position());
+    std::vector<DestroyPlayer*> deadly;
+    eng::engine().findObjectsOfType(deadly);
+    for (DestroyPlayer* d : deadly)
+      if (auto* box = d->gameObject().getComponent<eng::BoxCollider>()) {
+        // Sample the volume's footprint every few metres.
+        const eng::Vec3 size = box->size();
+        const eng::Transform& t = d->transform();
+        for (float x = -size.x * 0.5f; x <= size.x * 0.5f; x += 3.0f)
+          for (float z = -size.z * 0.5f; z <= size.z * 0.5f; z += 3.0f) hazards_.push_back(t.transformPoint({x, 0, z}));
+      }
+  }
+  if (!pc->shootingMode) {
+    release();
+    pressIfReady("fireModeBtn");
+    return;
+  }
+  eng::Input& in = eng::input();
+  bool visible = false;
+  eng::Vec3 aim{0};
+  const eng::Vec3 eye = rig->position();
+  eng::GameObject* target = chooseTarget(eye, visible, aim);
+  if (!target) {
+    release();
+    return;
+  }
+  // Hurt: fall back for a moment, still firing.
+  if (lastHealth_ >= 0 && gm->playerHealth < lastHealth_ && gm->playerHealth < 45.0f && coverLeft_ <= 0.0f)
+    coverLeft_ = 2.5f;
+  lastHealth_ = gm->playerHealth;
+  look(eye, aim, dt);
+
+  const eng::Vec3 flat{aim.x - body->position().x, 0, aim.z - body->position().z};
+  const float distance = glm::length(flat);
+  const eng::Vec3 heading = rig->forward();
+  const eng::Vec3 walkDir = eng::normalizeOrZero({heading.x, 0, heading.z});
+  const float aimError = eng::angleBetween(heading, aim - eye);
+
+  // Close in while the target is far or hidden; go round what blocks the way.
+  float stick = 0.0f;
+  if (coverLeft_ > 0.0f) {
+    coverLeft_ -= dt;
+    stick = -1.0f;
+  } else if (distance > kEngageDistance || !visible) {
+    stick = 1.0f;
+    eng::RaycastHit block;
+    const eng::Vec3 chest = body->position() + eng::Vec3(0, 1.2f, 0);
+    if (detourLeft_ <= 0.0f && (eng::Physics::raycast(chest, walkDir, block, 4.0f, 1 << 0) || hazardAhead(body->position(), walkDir))) {
+      // Go round on the side that is clearer, and keep to it for a while.
+      auto clearance = [&](float degrees) {
+        const eng::Vec3 dir = eng::fromEuler(0, degrees, 0) * walkDir;
+        eng::RaycastHit probe;
+        float free = eng::Physics::raycast(chest, dir, probe, 12.0f, 1 << 0) ? probe.distance : 12.0f;
+        if (hazardAhead(body->position(), dir)) free = std::min(free, 2.0f);
+        return free;
+      };
+      const float left = clearance(-60.0f), right = clearance(60.0f);
+      detour_ = right >= left ? 60.0f : -60.0f;
+      detourLeft_ = 2.2f;
+    }
+  }
+  if (hazardAhead(body->position(), walkDir * (stick < 0 ? -1.0f : 1.0f)) && stick != 0.0f && detourLeft_ <= 0.0f) stick = 0.0f;
+  if (detourLeft_ > 0.0f) {
+    detourLeft_ -= dt;
+    if (detourLeft_ <= 0.0f) detour_ = 0.0f;
+  }
+  in.setAxis("Vertical", kBot, stick);
+  const bool onTarget = visible && detourLeft_ <= 0.0f && aimError < kFireCone + 40.0f / std::max(distance, 1.0f);
+  in.setButton("FireBullets", kBot, onTarget);
+  // Missiles for the armoured targets, when the bazooka is there.
+  if (onTarget && target->compareTag("car"))
+    if (eng::GameObject* m = pc->missileButton.get(); m && m->activeInHierarchy()) in.pressButton("FireMissile");
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// The bot behind `trimorph --autoplay`: plays the current mission of a
+// gameplay scene through the same virtual inputs and on-screen buttons a
+// player uses. It confirms the dialogs, switches to shooting mode, turns the
+// view onto the nearest target it can see, closes in, walks round what
+// blocks its way, keeps out of mines and deep water, backs off for a moment
+// when badly hurt, and reports the outcome when the mission ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class MissionBot : public eng::Script<MissionBot> {
+ public:
+  void update() override;
+
+  // Seconds to wait after the outcome before asking the run to end (0: never).
+  float quitAfter = 2.0f;
+  // Set once the mission has ended: "won" or "lost".
+  std::string outcome;
+  double missionSeconds = 0.0;
+  float healthLeft = 0.0f;
+
+ private:
+  bool pressIfReady(const char* name);
+  void fight(float dt);
+  eng::GameObject* chooseTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint);
+  bool hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const;
+  void look(const eng::Vec3& from, const eng::Vec3& at, float dt);
+  void release();
+
+  double missionStart_ = -1.0;
+  double endedAt_ = -1.0;
+  double lastPress_ = -10.0;
+  float detour_ = 0.0f;       // heading offset while walking round something, degrees
+  float detourLeft_ = 0.0f;   // seconds the detour lasts
+  float coverLeft_ = 0.0f;    // seconds left falling back
+  float lastHealth_ = -1.0f;
+  std::vector<eng::Vec3> hazards_;  // mines and deep water to keep clear of
+  bool hazardsRead_ = false;
+};
+
+}  // namespace game
