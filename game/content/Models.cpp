@@ -405,11 +405,11 @@ GameObject& cargoPlane(Transform* parent) {
   part("GearFront", p, {0, 2.3f, 9.5f}, Vec3{0}, leg);
   part("GearLeft", p, {-1.9f, 2.3f, -0.5f}, Vec3{0}, leg);
   part("GearRight", p, {1.9f, 2.3f, -0.5f}, Vec3{0}, leg);
-  // Rear doors, hinged at their front edges (local origin).
-  part("RampUpper", p, {0, 4.3f, -9.0f}, Vec3{0}, mesh("cargo.rampUpper", [](MeshBuilder& b) {
+  // Rear doors, hinged at their front edges (local origin), made closed.
+  part("RampUpper", p, {0, 4.3f, -9.0f}, {kRampUpperClosed, 0, 0}, mesh("cargo.rampUpper", [](MeshBuilder& b) {
     prim::box(b, {0, 0, -2.0f}, {2.6f, 0.15f, 4.0f}, pal::kConcreteDark);
   }));
-  part("RampLower", p, {0, 1.5f, -9.0f}, Vec3{0}, mesh("cargo.rampLower", [](MeshBuilder& b) {
+  part("RampLower", p, {0, 1.5f, -9.0f}, {kRampLowerClosed, 0, 0}, mesh("cargo.rampLower", [](MeshBuilder& b) {
     prim::box(b, {0, 0, -2.0f}, {2.8f, 0.2f, 4.0f}, pal::kConcreteDark);
     for (int i = 0; i < 5; ++i) prim::box(b, {0, 0.12f, -0.5f - float(i) * 0.75f}, {2.6f, 0.06f, 0.12f}, pal::kWarn);
   }));

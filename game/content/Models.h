@@ -16,12 +16,20 @@
 //   EnemyPlane   Body, WingL, WingR, Tail, Exhaust
 //   CargoPlane   Fuselage, WingL, WingR, Tail, PropL1, PropL2, PropR1, PropR2,
 //                GearFront, GearLeft, GearRight (legs, turned up to stow),
-//                RampUpper, RampLower (rear doors, hinged at their front edges)
+//                RampUpper, RampLower (rear doors, hinged at their front edges;
+//                they are made closed, see the angles below)
 #pragma once
 
 #include "engine/core/Engine.h"
 
 namespace game::models {
+
+// Pitch (local X, degrees) of the cargo plane's rear doors: closed, and open
+// (the lower ramp then rests on the ground, the upper door is tucked up).
+inline constexpr float kRampLowerClosed = 32.0f;
+inline constexpr float kRampLowerOpen = -22.0f;
+inline constexpr float kRampUpperClosed = -14.0f;
+inline constexpr float kRampUpperOpen = 20.0f;
 
 eng::GameObject& robot(eng::Transform* parent = nullptr);
 eng::GameObject& plane(eng::Transform* parent = nullptr);
