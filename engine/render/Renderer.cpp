@@ -364,7 +364,7 @@ void Renderer::render(int width, int height) {
     drawSky(viewProj, camPos, sunDir, sunColor);
 
     drawParticles(viewProj, camPos);
-    ui_->drawWorld(viewProj, stats_);
+    ui_->drawWorld(viewProj, camPos, stats_);
   }
   ui_->drawScreen(Vec2{float(width), float(height)}, stats_);
   stats_.cpuMs = float(nowMs() - t0);

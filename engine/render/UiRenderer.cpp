@@ -225,7 +225,7 @@ void UiRenderer::flush(const Mat4& matrix, FrameStats& stats) {
   verts_.clear();
 }
 
-void UiRenderer::drawWorld(const Mat4& viewProj, FrameStats& stats) {
+void UiRenderer::drawWorld(const Mat4& viewProj, const Vec3& camPos, FrameStats& stats) {
   static std::vector<Canvas*> canvases;
   Canvas::collect(canvases);
   glEnable(GL_BLEND);
@@ -235,7 +235,15 @@ void UiRenderer::drawWorld(const Mat4& viewProj, FrameStats& stats) {
   for (Canvas* c : canvases) {
     if (c->mode != CanvasMode::World) continue;
     addTree(c->transform());
-    flush(viewProj * c->canvasToWorld(), stats);
+    Mat4 m = c->canvasToWorld();
+    // Seen from behind, a canvas is drawn mirrored back so it still reads
+    // left to right (a health bar turned with lookAt toward the viewer).
+    Vec3 forward = c->transform().forward();
+    if (glm::dot(forward, c->transform().position() - camPos) < 0.0f) {
+      float w = c->size().x;
+      m = m * glm::translate(Mat4(1.0f), Vec3{w, 0, 0}) * glm::scale(Mat4(1.0f), Vec3{-1, 1, 1});
+    }
+    flush(viewProj * m, stats);
   }
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);

@@ -22,7 +22,7 @@ class UiRenderer {
   ~UiRenderer();
   bool init();
   void drawScreen(Vec2 pixels, FrameStats& stats);
-  void drawWorld(const Mat4& viewProj, FrameStats& stats);
+  void drawWorld(const Mat4& viewProj, const Vec3& camPos, FrameStats& stats);
   // Text in the top-left corner over a dark box, in pixels.
   void drawOverlay(std::string_view text, Vec2 pixels);
 

@@ -13,8 +13,9 @@
 // units into metres (times the object's world scale), and it is placed by the
 // object's Transform: canvas X along the object's right, Y along its up, seen
 // from its front, i.e. by a viewer looking along the object's forward (+Z).
-// Turn it to face a viewer with lookRotation(canvasPos - viewerPos). World
-// canvases are drawn from both sides and take no pointer input.
+// Seen from behind it is drawn mirrored back, so it reads the same from both
+// sides: turning it with lookAt(viewer) or lookRotation(canvasPos - viewerPos)
+// both work. World canvases take no pointer input.
 #pragma once
 
 #include <vector>

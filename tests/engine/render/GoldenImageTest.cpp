@@ -145,7 +145,7 @@ TEST_F(GoldenImageTest, ScreenCanvasWidgets) {
   check("screen_widgets");
 }
 
-// A world canvas in the scene, drawn over the meshes.
+// A world canvas in the scene, drawn over the meshes, from either side.
 TEST_F(GoldenImageTest, WorldCanvasHealthBar) {
   auto& cam = engine.create("Cam");
   cam.transform().setPosition({0, 1.5f, -4});
@@ -158,6 +158,10 @@ TEST_F(GoldenImageTest, WorldCanvasHealthBar) {
   wc.transform().setLocalPosition({0, 1.4f, 0});
   eng::ui::slider(wc.gameObject(), "healthSlider", {0.5f, 0.5f}, {0, 0}, {200, 30}, {0.9f, 0.15f, 0.15f, 1})
       .setValue(0.4f);
+  engine.frame(0.016f);
+  check("world_canvas");
+  // Turned to face the camera the other way (lookAt): it still reads left to right.
+  wc.transform().lookAt(cam.transform().position());
   engine.frame(0.016f);
   check("world_canvas");
 }
