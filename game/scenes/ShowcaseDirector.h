@@ -17,8 +17,8 @@ class ShowcaseDirector : public eng::Script<ShowcaseDirector> {
  public:
   eng::Ref<eng::Transform> cameraRig;
   eng::Vec3 focus{0};
-  float orbitRadius = 24.0f;
-  float orbitHeight = 6.5f;
+  float orbitRadius = 17.0f;
+  float orbitHeight = 5.0f;
   float orbitSpeed = 6.0f;  // degrees per second
   float heading = 200.0f;
 
