@@ -94,7 +94,7 @@ int run(const eng::Options& opt) {
     if (engine.quitRequested) break;
     if (opt.frames && frames >= *opt.frames) break;
     if (engine.clock().time >= seconds) break;
-    if (scripted && !bounded && scenario.finished()) break;
+    if (scripted && !bounded && !bot && scenario.finished()) break;  // the bot ends its own runs
     if (windowed && !display->pumpEvents()) break;
     if (!windowed && frames >= kMaxHeadlessFrames) {
       eng::Log::error("The run reached its frame limit before it ended");

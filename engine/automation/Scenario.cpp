@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/host/HostBridge.h"
 #include "engine/store/ProgressStore.h"
 
 namespace eng {
@@ -44,7 +45,7 @@ constexpr Verb kVerbs[] = {
     {"pref", "ni"},          {"click", "n"},          {"hold", "nf"},        {"press", "n"},
     {"key", "n"},            {"axis", "nff"},         {"drag", "nff"},       {"message", "nnR"},
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
-    {"expect-log", "r"},     {"screenshot", "n"},     {"quit", ""},
+    {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
 };
 
 const Verb* findVerb(const std::string& v) {
@@ -241,6 +242,10 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     bool found = false;
     for (const auto& l : Log::lines()) found = found || l.text.find(g[0]) != std::string::npos;
     record(a, found, found ? "found" : "not in the log");
+  } else if (v == "expect-host") {
+    bool found = false;
+    for (const HostCall& c : HostBridge::recordedCalls()) found = found || c.arg == g[0];
+    record(a, found, found ? "sent" : "never sent to the host");
   } else if (v == "screenshot") {
     if (!screenshot) return record(a, false, "nothing is drawn in this run (use --render or a window)");
     const bool ok = screenshot(g[0]);

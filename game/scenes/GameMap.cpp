@@ -94,7 +94,7 @@ void mine(eng::Transform& parent, eng::GameObject* blast, float x, float z) {
   eng::GameObject& m = eng::engine().create("Mine", &parent);
   m.addComponent<eng::MeshRenderer>(eng::prim::cylinderMesh(0.35f, 0.12f, 8, palette::kWarn));
   auto& c = m.addComponent<eng::BoxCollider>();
-  c.setSize({1.2f, 1.0f, 1.2f});
+  c.setSize({2.2f, 1.0f, 2.2f});  // a pressure plate wider than the charge
   c.setTrigger(true);
   m.setLayer(kZoneLayer);
   m.addComponent<HitScript>().blast = blast;
@@ -196,8 +196,8 @@ eng::GameObject& buildGameMap(eng::GameObject* blast) {
   put(bridgeRoad, -25, 66);
   block(m, "Sandbags", {4, 1.2f, 1.2f}, pal::kSand, -30, 52, 0);
   block(m, "Sandbags", {4, 1.2f, 1.2f}, pal::kSand, -19, 55, 20);
-  for (int i = 0; i < 6; ++i) mine(m, blast, -40.0f + float(i) * 2.5f, 60.0f + float(i % 2) * 3.0f);
-  for (int i = 0; i < 4; ++i) mine(m, blast, -8.0f + float(i) * 2.5f, 62.0f + float(i % 2) * 2.0f);
+  for (int i = 0; i < 7; ++i) mine(m, blast, -41.0f + float(i) * 2.0f, 60.0f + float(i % 2) * 1.5f);
+  for (int i = 0; i < 6; ++i) mine(m, blast, -10.0f + float(i) * 2.0f, 62.0f + float(i % 2) * 1.5f);
 
   // The quarry east of the centre (third mission): rock piles around the convoy.
   // The rocks ring the pit but leave the track in from the north-west open.
