@@ -128,6 +128,10 @@ GameObject& robot(Transform* parent) {
   part("Visor", visorHolder, {0, 0.15f, 0.165f}, Vec3{0}, mesh("robot.visor", [](MeshBuilder& b) {
     prim::box(b, {0, 0, 0}, {0.24f, 0.06f, 0.02f}, Vec4{1});
   }), glow(pal::kLight, 1.6f));
+  part("ChestLights", upper, {0, 0.3f, 0.26f}, Vec3{0}, mesh("robot.lights", [](MeshBuilder& b) {
+    prim::box(b, {-0.3f, 0, 0}, {0.1f, 0.06f, 0.02f}, Vec4{1});
+    prim::box(b, {0.3f, 0, 0}, {0.1f, 0.06f, 0.02f}, Vec4{1});
+  }), glow(Vec4{1.0f, 0.8f, 0.35f, 1}, 1.4f));
   for (int side = 0; side < 2; ++side) {
     float sx = side == 0 ? -1.0f : 1.0f;
     MeshPtr arm = mesh("robot.arm", [](MeshBuilder& b) {
@@ -570,8 +574,40 @@ GameObject& airfield(Transform* parent) {
     prim::box(b, {w / 2 + 16.0f, 0.025f, 40.0f}, {10.0f, 0.05f, 60.0f}, pal::kAsphalt);
     prim::box(b, {w / 2 + 46.0f, 0.028f, 40.0f}, {50.0f, 0.056f, 70.0f}, pal::kApron);
     prim::box(b, {w / 2 + 16.0f, 0.055f, 40.0f}, {0.3f, 0.01f, 60.0f}, pal::kWarn);
+    // the apron's slab joints and parking marks
+    for (int i = 1; i < 5; ++i)
+      prim::box(b, {w / 2 + 21.0f + float(i) * 10.0f, 0.058f, 40.0f}, {0.12f, 0.01f, 70.0f}, pal::kConcreteDark);
+    for (int i = 1; i < 7; ++i)
+      prim::box(b, {w / 2 + 46.0f, 0.058f, 5.0f + float(i) * 10.0f}, {50.0f, 0.01f, 0.12f}, pal::kConcreteDark);
+    for (int i = 0; i < 4; ++i) {
+      float z = 18.0f + float(i) * 16.0f;
+      prim::box(b, {w / 2 + 62.0f, 0.06f, z}, {12.0f, 0.01f, 0.3f}, pal::kWarn);
+      prim::box(b, {w / 2 + 56.2f, 0.06f, z + 4.0f}, {0.3f, 0.01f, 8.0f}, pal::kWarn);
+    }
   }));
   g.getComponent<eng::MeshRenderer>()->castShadows = false;
+  return g;
+}
+
+GameObject& cloud(Transform* parent, int variant, float size) {
+  GameObject& g = root("Cloud", parent);
+  int v = ((variant % 3) + 3) % 3;
+  addMesh(g, mesh("cloud." + std::to_string(v), [v](MeshBuilder& b) {
+    const Vec4 white{0.92f, 0.94f, 0.97f, 1};
+    int puffs = 4 + v;
+    for (int i = 0; i < puffs; ++i) {
+      float x = (float(i) / float(puffs - 1) - 0.5f) * 0.8f;
+      float r = 0.16f + 0.12f * hash(i, v * 5 + 1);
+      float y = 0.02f + 0.05f * hash(i + 3, v);
+      eng::Mat4 m = glm::translate(eng::Mat4(1), Vec3{x, y, 0.04f * hash(i, 9) - 0.02f}) *
+                    glm::scale(eng::Mat4(1), Vec3{1.2f, 0.75f, 1.0f});
+      b.setTransform(m);
+      prim::sphere(b, Vec3{0}, r, 7, white);
+    }
+    b.resetTransform();
+  }), eng::Material{Vec4{0.55f, 0.55f, 0.57f, 1}, Vec3{0.78f, 0.8f, 0.84f}});
+  g.getComponent<eng::MeshRenderer>()->castShadows = false;
+  g.transform().setLocalScale(Vec3{size});
   return g;
 }
 

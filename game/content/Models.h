@@ -6,7 +6,8 @@
 //
 // Part names (what animations, form changes and scenes look up):
 //   Robot        Hips > LegL > ShinL > FootL, LegR > ShinR > FootR,
-//                Hips > UpperBody > Head, ArmL, ArmR > Gun > Muzzle
+//                Hips > UpperBody > Head (> Visor), ArmL, ArmR > Gun > Muzzle,
+//                ChestLights
 //   Plane        Body, WingL, WingR, Tail, Exhaust, GunL, GunR (muzzle points)
 //   Car          Body, WheelFL, WheelFR, WheelRL, WheelRR, GunL, GunR
 //   TransformEffect  RingLow, RingMid, RingHigh, Shards
@@ -51,6 +52,9 @@ eng::GameObject& rock(eng::Transform* parent, int variant, float size);
 eng::GameObject& road(eng::Transform* parent, float length, float width = 8.0f);
 // A runway with markings, a taxiway and an apron, centred on its object.
 eng::GameObject& airfield(eng::Transform* parent);
+// A soft low-poly cloud about `size` metres long, lit by its own glow so it
+// stays white in the sky; it casts no shadow.
+eng::GameObject& cloud(eng::Transform* parent, int variant, float size);
 
 // Rolling ground `size` metres across, with its height function (for
 // placing things on it); flat near the centre where the airfield goes.

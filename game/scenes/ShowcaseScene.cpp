@@ -89,6 +89,13 @@ eng::BuildSteps buildShowcaseScene(eng::Scene&) {
     models::rock(nullptr, i, 1.2f + float(i % 4) * 0.8f).transform().setPosition(ground(std::cos(a) * r, std::sin(a) * r));
   }
 
+  for (int i = 0; i < 14; ++i) {
+    float a = float(i) * 0.9f, r = 180.0f + float((i * 71) % 260);
+    models::cloud(nullptr, i, 40.0f + float(i % 4) * 14.0f)
+        .transform()
+        .setPosition({std::cos(a) * r, 42.0f + float((i * 13) % 30), std::sin(a) * r});
+  }
+
   co_yield 0.4f;
 
   // The machines on the apron.
