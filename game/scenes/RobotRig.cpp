@@ -18,6 +18,7 @@
 #include "game/content/Sounds.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
+#include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -175,6 +176,10 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   pc.jumpBtn = &jump.gameObject();
   pc.touchPannal = &panel.gameObject();
   pc.disableControlles = {&stick.gameObject(), &jump.gameObject(), &stomp.gameObject(), &mode.gameObject()};
+
+  auto& desk = hud.addComponent<DesktopControls>();
+  desk.shortcuts = {{"q", &mode.gameObject()}, {"tab", &mode.gameObject()}, {"g", &stomp.gameObject()}};
+  desk.mouseLookWhile = &panel.gameObject();
   return out;
 }
 

@@ -1,0 +1,36 @@
+#include "game/player/DesktopControls.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+void DesktopControls::update() {
+  eng::Engine& e = eng::engine();
+  for (const Shortcut& s : shortcuts) {
+    if (!e.input().getKeyDown(s.key)) continue;
+    eng::GameObject* b = s.button.get();
+    if (!b || !b->activeInHierarchy()) continue;
+    for (eng::Component* c : b->components())
+      if (auto* p = dynamic_cast<eng::Pressable*>(c); p && p->interactable()) {
+        p->press();
+        break;
+      }
+  }
+  // Paused (or slowed for a dialog), the pointer is needed for the buttons.
+  const eng::GameObject* look = mouseLookWhile.get();
+  const bool want = look && look->activeInHierarchy() && eng::Time::timeScale() > 0.5f;
+  if (want != locked_) {
+    locked_ = want;
+    e.app.cursorLocked = want;
+    e.app.cursorVisible = !want;
+  }
+}
+
+void DesktopControls::onDisable() {
+  if (!locked_) return;
+  locked_ = false;
+  eng::engine().app.cursorLocked = false;
+  eng::engine().app.cursorVisible = true;
+}
+
+}  // namespace game

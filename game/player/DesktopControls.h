@@ -1,0 +1,30 @@
+// Keyboard and mouse on the desktop: keys press the robot's on-screen buttons
+// while those buttons are shown (Q or Tab switches shooting mode, G stomps),
+// and in shooting mode the pointer is hidden and held so the mouse turns the
+// view, until the game is paused or shooting mode ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class DesktopControls : public eng::Script<DesktopControls> {
+ public:
+  struct Shortcut {
+    std::string key;  // raw key name
+    eng::Ref<eng::GameObject> button;
+  };
+  void update() override;
+  void onDisable() override;
+
+  std::vector<Shortcut> shortcuts;
+  eng::Ref<eng::GameObject> mouseLookWhile;  // shown only in shooting mode
+
+ private:
+  bool locked_ = false;
+};
+
+}  // namespace game
