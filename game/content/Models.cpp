@@ -622,17 +622,31 @@ float terrainHeight(float x, float z) {
 
 GameObject& terrain(Transform* parent, float size, int cells) {
   GameObject& g = root("Terrain", parent);
-  addMesh(g, mesh("terrain." + std::to_string(int(size)) + "." + std::to_string(cells), [=](MeshBuilder& b) {
-    prim::terrain(b, Vec3{0}, size, cells, terrainHeight, [](float x, float y, float z) {
-      float n = eng::perlinNoise(x * 0.05f + 11.0f, z * 0.05f);
-      Vec4 c = glm::mix(pal::kGrass, pal::kGrassDry, std::clamp(n * 1.6f - 0.4f, 0.0f, 1.0f));
-      if (y > 14.0f) c = glm::mix(c, pal::kRock, std::clamp((y - 14.0f) / 8.0f, 0.0f, 1.0f));
-      if (y < -0.8f) c = pal::kDirt;
-      float shade = 0.94f + 0.12f * eng::perlinNoise(x * 0.3f, z * 0.3f);
-      return Vec4(Vec3(c) * shade, 1.0f);
-    });
-  }));
-  g.getComponent<eng::MeshRenderer>()->castShadows = false;
+  // In square chunks of a dozen or more cells, so the renderer can leave out
+  // what the camera does not see; chunks share the grid's vertices exactly.
+  int k = 1;
+  for (int d = 1; d <= cells; ++d)
+    if (cells % d == 0 && cells / d >= 12) k = d;
+  const int per = cells / k;
+  const float chunk = size / float(k);
+  auto colour = [](float x, float y, float z) {
+    float n = eng::perlinNoise(x * 0.05f + 11.0f, z * 0.05f);
+    Vec4 c = glm::mix(pal::kGrass, pal::kGrassDry, std::clamp(n * 1.6f - 0.4f, 0.0f, 1.0f));
+    if (y > 14.0f) c = glm::mix(c, pal::kRock, std::clamp((y - 14.0f) / 8.0f, 0.0f, 1.0f));
+    if (y < -0.8f) c = pal::kDirt;
+    float shade = 0.94f + 0.12f * eng::perlinNoise(x * 0.3f, z * 0.3f);
+    return Vec4(Vec3(c) * shade, 1.0f);
+  };
+  for (int cz = 0; cz < k; ++cz)
+    for (int cx = 0; cx < k; ++cx) {
+      Vec3 centre{-size * 0.5f + (float(cx) + 0.5f) * chunk, 0, -size * 0.5f + (float(cz) + 0.5f) * chunk};
+      std::string key = "terrain." + std::to_string(int(size)) + "." + std::to_string(cells) + "." +
+                        std::to_string(cx) + "." + std::to_string(cz);
+      std::string name = "TerrainChunk" + std::to_string(cx) + "_" + std::to_string(cz);
+      GameObject& c = eng::createChild(name, g);
+      addMesh(c, mesh(key, [&](MeshBuilder& b) { prim::terrain(b, centre, chunk, per, terrainHeight, colour); }));
+      c.getComponent<eng::MeshRenderer>()->castShadows = false;
+    }
   return g;
 }
 

@@ -56,8 +56,10 @@ eng::GameObject& airfield(eng::Transform* parent);
 // stays white in the sky; it casts no shadow.
 eng::GameObject& cloud(eng::Transform* parent, int variant, float size);
 
-// Rolling ground `size` metres across, with its height function (for
-// placing things on it); flat near the centre where the airfield goes.
+// Rolling ground `size` metres across in `cells` cells a side, with its
+// height function (for placing things on it and for its collider); flat near
+// the centre where the airfield goes. Drawn in chunks (children
+// "TerrainChunk<x>_<z>") so what is out of view costs nothing.
 float terrainHeight(float x, float z);
 eng::GameObject& terrain(eng::Transform* parent, float size, int cells);
 
