@@ -170,6 +170,18 @@ void Renderer::drawBatches(bool shadowPass) {
     ++batches_.back().count;
   }
   if (list.empty()) return;
+  if (!shadowPass) {
+    // Nearest batches first, so the depth test spares the pixels behind them.
+    for (Batch& b : batches_) {
+      b.nearest = 1e30f;
+      for (size_t i = b.first; i < b.first + b.count; ++i) {
+        const float* m = list[i].inst;
+        float dx = m[12] - eye_.x, dy = m[13] - eye_.y, dz = m[14] - eye_.z;
+        b.nearest = std::min(b.nearest, dx * dx + dy * dy + dz * dz);
+      }
+    }
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data());
@@ -332,6 +344,7 @@ void Renderer::render(int width, int height) {
     Mat4 view = cam->viewMatrix(), proj = cam->projectionMatrix();
     Mat4 viewProj = proj * view;
     Vec3 camPos = cam->transform().position();
+    eye_ = camPos;
     DirectionalLight* sun = DirectionalLight::sun();
     Vec3 sunDir = sun ? glm::normalize(sun->transform().forward()) : glm::normalize(Vec3{0.3f, -1.0f, 0.4f});
     Vec3 sunColor = sun ? sun->color * sun->intensity : Vec3{0.0f};

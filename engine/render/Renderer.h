@@ -72,11 +72,13 @@ class Renderer {
     const Mesh* mesh;
     bool mirrored;
     size_t first, count;
+    float nearest = 0.0f;  // squared distance of its nearest instance
   };
   std::vector<Batch> batches_;
   std::unique_ptr<UiRenderer> ui_;
   FrameStats stats_;
   double lastFrame_ = 0.0;
+  Vec3 eye_{0.0f};
   bool ready_ = false;
 };
 

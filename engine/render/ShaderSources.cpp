@@ -2,7 +2,10 @@
 
 namespace eng::shaders {
 
-// Instanced, lit, shadowed, fogged meshes.
+// Instanced, lit, shadowed, fogged meshes. Our meshes are flat shaded, so
+// the light is the same across a face: the vertex shader works out the
+// colour in shadow and in sunlight (tone-mapped and fogged), and each pixel
+// only blends the two by its shadow-map lookup, which keeps software GL fast.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -16,33 +19,6 @@ layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform mat4 uShadow;
 uniform float uNormalOffset;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out vec3 vWorld;
-out vec4 vShadowPos;
-void main() {
-  mat4 m = mat4(iM0, iM1, iM2, iM3);
-  vec4 w = m * vec4(aPos, 1.0);
-  // Our scales are uniform or along the faces' own axes, where the model
-  // matrix carries normals as well as its inverse transpose would.
-  vec3 n = normalize(mat3(m) * aNormal);
-  vNormal = n;
-  vColor = aColor * iColor;
-  vEmission = iEmission.rgb;
-  vWorld = w.xyz;
-  vShadowPos = uShadow * vec4(w.xyz + n * uNormalOffset, 1.0);
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* const kLitFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in vec3 vWorld;
-in vec4 vShadowPos;
-out vec4 fragColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
@@ -50,34 +26,56 @@ uniform vec3 uAmbGround;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
-uniform float uShadowOn;
-uniform sampler2DShadow uShadowMap;
+out vec3 vShade;
+out vec3 vLit;
+out float vAlpha;
+out vec4 vShadowPos;
 // A filmic curve: keeps lit faces from washing out to white.
 vec3 tonemap(vec3 c) {
   c *= 0.92;
   return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
 }
-// One linearly filtered compare: a 2x2 percentage-closer filter.
-float shadowAt(vec3 p) { return texture(uShadowMap, p); }
 void main() {
-  vec3 n = normalize(vNormal);
-  float ndl = max(dot(n, -uSunDir), 0.0);
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  // Our scales are uniform or along the faces' own axes, where the model
+  // matrix carries normals as well as its inverse transpose would.
+  vec3 n = normalize(mat3(m) * aNormal);
+  vec4 col = aColor * iColor;
+  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  vec3 base = col.rgb * amb + iEmission.rgb;
+  vec3 sun = col.rgb * uSunColor * max(dot(n, -uSunDir), 0.0);
+  float d = length(w.xyz - uCamPos);
+  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  f = f * f * (3.0 - 2.0 * f);
+  vShade = mix(tonemap(base), uFogColor, f);
+  vLit = mix(tonemap(base + sun), uFogColor, f);
+  vAlpha = col.a;
+  vShadowPos = uShadow * vec4(w.xyz + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vShade;
+in vec3 vLit;
+in float vAlpha;
+in vec4 vShadowPos;
+out vec4 fragColor;
+uniform float uShadowOn;
+uniform sampler2DShadow uShadowMap;
+void main() {
   float sh = 1.0;
   if (uShadowOn > 0.5) {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       vec2 edge = min(p.xy, 1.0 - p.xy);
       float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-      sh = mix(1.0, shadowAt(p), fade);
+      // one linearly filtered compare: a 2x2 percentage-closer filter
+      sh = mix(1.0, texture(uShadowMap, p), fade);
     }
   }
-  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-  vec3 c = vColor.rgb * (amb + uSunColor * (ndl * sh)) + vEmission;
-  float d = length(vWorld - uCamPos);
-  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  c = tonemap(c);
-  c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
-  fragColor = vec4(c, vColor.a);
+  fragColor = vec4(mix(vShade, vLit, sh), vAlpha);
 }
 )";
 
@@ -123,9 +121,14 @@ void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCamPos);
   float t = dir.y;
-  vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.55)) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+  // sqrt and repeated squaring instead of pow: software GL runs this on
+  // every pixel of sky.
+  vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(clamp(t, 0.0, 1.0))) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
   float s = max(dot(dir, -uSunDir), 0.0);
-  c += uSunColor * (pow(s, 400.0) * 0.5 + pow(s, 12.0) * 0.12);
+  float s4 = s * s * s * s;
+  float s16 = s4 * s4 * s4 * s4;
+  float s256 = s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16;
+  c += uSunColor * (s256 * s16 * 0.5 + s4 * s4 * s4 * 0.12);
   if (s > uSunDisc) c = mix(c, vec3(1.0, 0.98, 0.9), 0.9);
   fragColor = vec4(c, 1.0);
 }

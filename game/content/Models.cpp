@@ -432,15 +432,20 @@ GameObject& building(Transform* parent, int variant, Vec3 size) {
     prim::box(b, {0, 0.5f, 0}, {1, 1, 1}, walls[v]);
     prim::box(b, {0, 1.01f, 0}, {1.04f, 0.03f, 1.04f}, roofs[v]);
     prim::box(b, {0.2f, 1.05f, -0.15f}, {0.22f, 0.06f, 0.2f}, pal::kSteel);
-    // window rows on all four sides
+    // window rows on all four sides: flat panes just off the walls
+    const float o = 0.503f, hw = 0.07f, hh = 0.05f;
     for (int row = 0; row < 4; ++row) {
       float y = 0.18f + row * 0.22f;
       for (int col = 0; col < 4; ++col) {
         float u = -0.36f + col * 0.24f;
-        prim::box(b, {u, y, 0.502f}, {0.14f, 0.1f, 0.01f}, pal::kWindow);
-        prim::box(b, {u, y, -0.502f}, {0.14f, 0.1f, 0.01f}, pal::kWindow);
-        prim::box(b, {0.502f, y, u}, {0.01f, 0.1f, 0.14f}, pal::kWindow);
-        prim::box(b, {-0.502f, y, u}, {0.01f, 0.1f, 0.14f}, pal::kWindow);
+        b.quadFacing({u - hw, y - hh, o}, {u + hw, y - hh, o}, {u + hw, y + hh, o}, {u - hw, y + hh, o}, {0, 0, 1},
+                     pal::kWindow);
+        b.quadFacing({u - hw, y - hh, -o}, {u + hw, y - hh, -o}, {u + hw, y + hh, -o}, {u - hw, y + hh, -o},
+                     {0, 0, -1}, pal::kWindow);
+        b.quadFacing({o, y - hh, u - hw}, {o, y - hh, u + hw}, {o, y + hh, u + hw}, {o, y + hh, u - hw}, {1, 0, 0},
+                     pal::kWindow);
+        b.quadFacing({-o, y - hh, u - hw}, {-o, y - hh, u + hw}, {-o, y + hh, u + hw}, {-o, y + hh, u - hw},
+                     {-1, 0, 0}, pal::kWindow);
       }
     }
   });
