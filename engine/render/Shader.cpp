@@ -18,10 +18,10 @@ const char* shaderHeader() {
 }  // namespace gl
 
 namespace {
-unsigned compile(const char* name, GLenum type, const char* src) {
+unsigned compile(const char* name, GLenum type, const char* src, const char* defines) {
   unsigned s = glCreateShader(type);
-  const char* parts[2] = {gl::shaderHeader(), src};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {gl::shaderHeader(), defines, src};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   int ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -40,9 +40,9 @@ Shader::~Shader() {
   if (program_ && gl::contextAlive()) glDeleteProgram(program_);
 }
 
-bool Shader::build(const char* name, const char* vs, const char* fs) {
-  unsigned v = compile(name, GL_VERTEX_SHADER, vs);
-  unsigned f = compile(name, GL_FRAGMENT_SHADER, fs);
+bool Shader::build(const char* name, const char* vs, const char* fs, const char* defines) {
+  unsigned v = compile(name, GL_VERTEX_SHADER, vs, defines);
+  unsigned f = compile(name, GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return false;
   program_ = glCreateProgram();
   glAttachShader(program_, v);

@@ -15,7 +15,8 @@ class Shader {
   Shader& operator=(const Shader&) = delete;
 
   // False (and the compiler's log in the developer log) on failure.
-  bool build(const char* name, const char* vertexSource, const char* fragmentSource);
+  // `defines` (lines such as "#define GLYPH\n") pick a variant of the sources.
+  bool build(const char* name, const char* vertexSource, const char* fragmentSource, const char* defines = "");
   unsigned id() const { return program_; }
   int uniform(const char* name) const;
   void use() const;

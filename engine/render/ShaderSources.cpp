@@ -159,6 +159,9 @@ void main() {
 }
 )";
 
+// Three variants, so software GL runs only what a piece needs: GLYPH (text
+// from the distance-field atlas), SHAPES (plain and rounded rectangles,
+// ellipses and rings) and, with FILL as well, fill amounts.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -169,13 +172,14 @@ out vec4 fragColor;
 uniform sampler2D uFont;
 const float PI = 3.14159265;
 void main() {
-  float kind = vShape.x;
   float a = 1.0;
-  if (kind > 0.5 && kind < 1.5) {
-    float d = texture(uFont, vUv).r;
-    float w = max(fwidth(d) * 0.75, 0.001);
-    a = smoothstep(0.5 - w, 0.5 + w, d);
-  } else if (kind > 1.5 && kind < 2.5) {
+#ifdef GLYPH
+  float g = texture(uFont, vUv).r;
+  float gw = max(fwidth(g) * 0.75, 0.001);
+  a = smoothstep(0.5 - gw, 0.5 + gw, g);
+#else
+  float kind = vShape.x;
+  if (kind > 1.5 && kind < 2.5) {
     vec2 q = abs(vUv) - vShape.yz + vShape.w;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
     float w = max(fwidth(d), 0.0001);
@@ -187,25 +191,26 @@ void main() {
     float w = max(fwidth(d), 0.0001);
     a = 1.0 - smoothstep(-w * 0.5, w * 0.5, d);
   }
+#endif
+#ifdef FILL
   float method = vFill.y;
-  if (method > 0.5) {
-    float amount = vFill.z;
-    float origin = mod(vFill.w, 4.0);
-    bool ccw = vFill.w >= 4.0;
-    if (method < 1.5) {
-      if ((origin < 0.5 && vFillUv.x > amount) || (origin > 0.5 && vFillUv.x < 1.0 - amount)) discard;
-    } else if (method < 2.5) {
-      if ((origin < 0.5 && vFillUv.y > amount) || (origin > 0.5 && vFillUv.y < 1.0 - amount)) discard;
-    } else {
-      vec2 p = vFillUv - 0.5;
-      // angle measured clockwise from the origin side: bottom, right, top, left
-      float start = -PI * 0.5 + origin * PI * 0.5;
-      float ang = atan(p.y, p.x) - start;
-      if (!ccw) ang = -ang;
-      ang = mod(ang, 2.0 * PI);
-      if (ang > amount * 2.0 * PI) discard;
-    }
+  float amount = vFill.z;
+  float origin = mod(vFill.w, 4.0);
+  bool ccw = vFill.w >= 4.0;
+  if (method < 1.5) {
+    if ((origin < 0.5 && vFillUv.x > amount) || (origin > 0.5 && vFillUv.x < 1.0 - amount)) discard;
+  } else if (method < 2.5) {
+    if ((origin < 0.5 && vFillUv.y > amount) || (origin > 0.5 && vFillUv.y < 1.0 - amount)) discard;
+  } else {
+    vec2 p = vFillUv - 0.5;
+    // angle measured clockwise from the origin side: bottom, right, top, left
+    float start = -PI * 0.5 + origin * PI * 0.5;
+    float ang = atan(p.y, p.x) - start;
+    if (!ccw) ang = -ang;
+    ang = mod(ang, 2.0 * PI);
+    if (ang > amount * 2.0 * PI) discard;
   }
+#endif
   if (a <= 0.002) discard;
   fragColor = vec4(vColor.rgb, vColor.a * a);
 }

@@ -1,5 +1,7 @@
 #include "engine/render/UiRenderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -62,7 +64,10 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init() {
-  if (!shader_.build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+  if (!shapes_.build("ui shapes", shaders::kUiVertex, shaders::kUiFragment, "#define SHAPES\n")) return false;
+  if (!text_.build("ui text", shaders::kUiVertex, shaders::kUiFragment, "#define GLYPH\n")) return false;
+  if (!filled_.build("ui fill", shaders::kUiVertex, shaders::kUiFragment, "#define SHAPES\n#define FILL\n"))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -207,20 +212,36 @@ void UiRenderer::addTree(const Transform& t) {
   for (const Transform* ch : t.children()) addTree(*ch);
 }
 
+int UiRenderer::variantOf(const Vertex& v) const {
+  if (v.shape.x > 0.5f && v.shape.x < 1.5f) return 1;
+  return v.fill.y > 0.5f ? 2 : 0;
+}
+
 void UiRenderer::flush(const Mat4& matrix, FrameStats& stats) {
   if (verts_.empty()) return;
   ensureFontTexture();
-  shader_.use();
-  glUniformMatrix4fv(shader_.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTex_);
-  glUniform1i(shader_.uniform("uFont"), 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
+  Shader* programs[3] = {&shapes_, &text_, &filled_};
+  // Consecutive triangles of one variant are one draw; the order is kept.
+  size_t start = 0;
+  while (start < verts_.size()) {
+    int v = variantOf(verts_[start]);
+    size_t end = start + 3;
+    while (end < verts_.size() && variantOf(verts_[end]) == v) end += 3;
+    end = std::min(end, verts_.size());
+    const Shader& p = *programs[v];
+    p.use();
+    glUniformMatrix4fv(p.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    if (v == 1) glUniform1i(p.uniform("uFont"), 0);
+    glDrawArrays(GL_TRIANGLES, GLint(start), GLsizei(end - start));
+    ++stats.drawCalls;
+    start = end;
+  }
   glBindVertexArray(0);
-  ++stats.drawCalls;
   stats.triangles += int(verts_.size() / 3);
   verts_.clear();
 }

@@ -1,5 +1,6 @@
 // Draws canvases: images (plain, vector sprites, fill amounts), text, and
-// the developer overlay. One vertex list and one draw call per canvas.
+// the developer overlay. One vertex list per canvas, drawn in runs of the
+// shader variant each piece needs.
 #pragma once
 
 #include <string_view>
@@ -44,7 +45,9 @@ class UiRenderer {
 
   std::vector<Vertex> verts_;
   std::vector<GlyphQuad> glyphs_;
-  Shader shader_;
+  // Variants of the UI shader: shapes, text, shapes with a fill amount.
+  Shader shapes_, text_, filled_;
+  int variantOf(const Vertex& v) const;
   unsigned vao_ = 0, vbo_ = 0, fontTex_ = 0;
   bool fontUploaded_ = false;
 };
