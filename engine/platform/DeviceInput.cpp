@@ -31,8 +31,11 @@ float stick(Sint16 v) {
 }  // namespace
 
 void DeviceInput::updateKeyboardAxes(Input& in) {
-  in.setAxis("Horizontal", InputSource::Keyboard, float(int(right_) - int(left_)));
-  in.setAxis("Vertical", InputSource::Keyboard, float(int(up_) - int(down_)));
+  const float h = float(int(right_) - int(left_)), v = float(int(up_) - int(down_));
+  in.setAxis("Horizontal", InputSource::Keyboard, h);
+  in.setAxis("Vertical", InputSource::Keyboard, v);
+  in.setAxis("CarSteer", InputSource::Keyboard, h);
+  in.setAxis("CarThrottle", InputSource::Keyboard, v);
 }
 
 int DeviceInput::fingerPointer(SDL_FingerID id, bool create) {
@@ -62,7 +65,11 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
         case SDLK_d: case SDLK_RIGHT: right_ = down; updateKeyboardAxes(in); break;
         case SDLK_w: case SDLK_UP: up_ = down; updateKeyboardAxes(in); break;
         case SDLK_s: case SDLK_DOWN: down_ = down; updateKeyboardAxes(in); break;
-        case SDLK_SPACE: in.setButton("Jump", InputSource::Keyboard, down); break;
+        case SDLK_SPACE:
+          in.setButton("Jump", InputSource::Keyboard, down);
+          in.setAxis("CarBrake", InputSource::Keyboard, down ? 1.0f : 0.0f);
+          break;
+        case SDLK_LSHIFT: in.setAxis("CarBrake", InputSource::Keyboard, down ? 1.0f : 0.0f); break;
         case SDLK_j: case SDLK_LCTRL: setBoth(in, "FireBullets", "FireBullets1", InputSource::Keyboard, down); break;
         case SDLK_k: case SDLK_e: setBoth(in, "FireMissile", "FireMissile1", InputSource::Keyboard, down); break;
         default: break;
@@ -118,8 +125,17 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
     case SDL_CONTROLLERAXISMOTION: {
       float v = stick(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: in.setAxis("Horizontal", InputSource::Gamepad, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: in.setAxis("Vertical", InputSource::Gamepad, -v); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          in.setAxis("Horizontal", InputSource::Gamepad, v);
+          in.setAxis("CarSteer", InputSource::Gamepad, v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          in.setAxis("Vertical", InputSource::Gamepad, -v);
+          in.setAxis("CarThrottle", InputSource::Gamepad, -v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          in.setAxis("CarBrake", InputSource::Gamepad, std::clamp(float(e.caxis.value) / 32767.0f, 0.0f, 1.0f));
+          break;
         case SDL_CONTROLLER_AXIS_RIGHTX: in.setAxis("Mouse X", InputSource::Gamepad, v * 2.0f); break;
         case SDL_CONTROLLER_AXIS_RIGHTY: in.setAxis("Mouse Y", InputSource::Gamepad, -v * 2.0f); break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:

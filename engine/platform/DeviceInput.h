@@ -10,6 +10,8 @@
 //                 the UI), right trigger, controller X
 //   "FireMissile", "FireMissile1"  K, E, right mouse button, right shoulder,
 //                 controller B
+//   the car's own: "CarThrottle" (as "Vertical"), "CarSteer" (as
+//   "Horizontal"), "CarBrake" 0..1 (Space, Left Shift, left trigger)
 //   every key is also a raw key by its lower-case name ("escape", "f3", "p").
 //
 // The mouse and each finger are also UI pointers (UiSystem): the mouse is

@@ -54,6 +54,8 @@ TEST_F(DeviceInputTest, KeysFeedTheVirtualButtonsAndAxes) {
       {SDLK_e, "FireMissile1", nullptr, 0},     {SDLK_LCTRL, "FireBullets", nullptr, 0},
       {SDLK_a, nullptr, "Horizontal", -1},      {SDLK_RIGHT, nullptr, "Horizontal", 1},
       {SDLK_w, nullptr, "Vertical", 1},         {SDLK_DOWN, nullptr, "Vertical", -1},
+      {SDLK_w, nullptr, "CarThrottle", 1},      {SDLK_LEFT, nullptr, "CarSteer", -1},
+      {SDLK_SPACE, nullptr, "CarBrake", 1},     {SDLK_LSHIFT, nullptr, "CarBrake", 1},
   };
   for (const Case& c : cases) {
     feed(key(c.k, true));
