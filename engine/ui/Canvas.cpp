@@ -10,6 +10,7 @@ namespace eng {
 
 namespace {
 Vec2 gScreen{1280.0f, 720.0f};
+float gUiScale = 1.0f;
 std::vector<Canvas*>& registry() {
   static std::vector<Canvas*> r;
   return r;
@@ -18,10 +19,12 @@ std::vector<Canvas*>& registry() {
 
 void Canvas::setScreenSize(Vec2 pixels) { gScreen = glm::max(pixels, Vec2{1.0f}); }
 Vec2 Canvas::screenSize() { return gScreen; }
+void Canvas::setUiScale(float scale) { gUiScale = std::clamp(scale, 0.5f, 2.0f); }
+float Canvas::uiScale() { return gUiScale; }
 
 float Canvas::scaleFactor() const {
   if (mode == CanvasMode::World) return 1.0f;
-  float k = std::min(gScreen.x / referenceResolution.x, gScreen.y / referenceResolution.y);
+  float k = std::min(gScreen.x / referenceResolution.x, gScreen.y / referenceResolution.y) * gUiScale;
   return k > 0.0f ? k : 1.0f;
 }
 

@@ -47,6 +47,10 @@ class Canvas : public Script<Canvas, Component> {
   // there is none).
   static void setScreenSize(Vec2 pixels);
   static Vec2 screenSize();
+  // The player's UI size setting, multiplying every screen canvas's scale
+  // (1 by default; clamped to 0.5..2).
+  static void setUiScale(float scale);
+  static float uiScale();
 
   // Live root canvases (no canvas above them), in drawing order; templates
   // and inactive ones are left out.

@@ -72,7 +72,7 @@ void RectTransform::parentFrame(Rect& rect, Affine2& toCanvas) const {
   }
   // A root with no canvas: lay out against the screen canvas.
   Vec2 scr = Canvas::screenSize();
-  float k = std::min(scr.x / 1280.0f, scr.y / 720.0f);
+  float k = std::min(scr.x / 1280.0f, scr.y / 720.0f) * Canvas::uiScale();
   rect = {Vec2{0.0f}, k > 0 ? scr / k : Vec2{1280.0f, 720.0f}};
   toCanvas = Affine2(1.0f);
 }

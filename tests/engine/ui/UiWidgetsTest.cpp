@@ -60,6 +60,18 @@ TEST_F(UiTest, LayoutFromAnchorsPivotAndScreenScale) {
   }
 }
 
+TEST_F(UiTest, UiScaleSettingGrowsScreenCanvases) {
+  auto& canvas = eng::ui::canvas("C");
+  auto& rt = eng::ui::element(canvas.gameObject(), "E", {1, 0}, {-10, 10}, {100, 50});
+  eng::Canvas::setUiScale(1.5f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.5f);
+  EXPECT_NEAR(rt.screenPosition().x, 1280 - 15, 1e-3);  // still in its corner, 1.5 times as far in
+  EXPECT_NEAR(rt.screenPosition().y, 15, 1e-3);
+  eng::Canvas::setUiScale(9.0f);
+  EXPECT_FLOAT_EQ(eng::Canvas::uiScale(), 2.0f);
+  eng::Canvas::setUiScale(1.0f);
+}
+
 TEST_F(UiTest, ScreenAndLocalPlacementOfNestedElements) {
   eng::Canvas::setScreenSize({2560, 1440});
   auto& canvas = eng::ui::canvas("C");
