@@ -63,6 +63,19 @@ Renderer::~Renderer() {
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
+void Renderer::allocateShadowMap() {
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::setShadowMapSize(int texels) {
+  texels = std::clamp(texels, 256, 4096);
+  if (texels == shadowMapSize_) return;
+  shadowMapSize_ = texels;
+  if (ready_) allocateShadowMap();
+}
+
 bool Renderer::init() {
   if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
   if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
@@ -83,9 +96,7 @@ bool Renderer::init() {
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowTex_);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  allocateShadowMap();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -205,14 +216,14 @@ void Renderer::drawShadows(const Vec3& sunDir, const Vec3& focus, Mat4& shadowMa
   Mat4 view = glm::lookAtLH(focus - sunDir * radius * 3.0f, focus, up);
   // Keep the shadow still while the camera moves: snap to whole texels.
   Vec4 o = view * Vec4(focus, 1.0f);
-  float texel = 2.0f * radius / float(shadowMapSize);
+  float texel = 2.0f * radius / float(shadowMapSize_);
   Vec2 snap{std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y};
   Mat4 proj = glm::orthoLH_NO(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.1f,
                               radius * 6.0f);
   shadowMatrix = proj * view;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowMapSize, shadowMapSize);
+  glViewport(0, 0, shadowMapSize_, shadowMapSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
@@ -351,8 +362,8 @@ void Renderer::render(int width, int height) {
     collect(viewProj);
 
     Mat4 shadowMatrix(1.0f);
-    bool shadows = sun && sun->shadows && shadowFbo_;
-    if (shadows) {
+    bool shadowsOn = shadows && sun && sun->shadows && shadowFbo_;
+    if (shadowsOn) {
       Vec3 focus = camPos + cam->transform().forward() * (env.shadowDistance * 0.4f);
       drawShadows(sunDir, focus, shadowMatrix);
       glViewport(0, 0, width, height);
@@ -360,7 +371,7 @@ void Renderer::render(int width, int height) {
     lit_.use();
     glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(lit_.uniform("uShadow"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(lit_.uniform("uNormalOffset"), env.shadowDistance / float(shadowMapSize) * 1.5f);
+    glUniform1f(lit_.uniform("uNormalOffset"), env.shadowDistance / float(shadowMapSize_) * 1.5f);
     glUniform3fv(lit_.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
     glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
     glUniform3fv(lit_.uniform("uAmbSky"), 1, glm::value_ptr(env.ambientSky));
@@ -368,7 +379,7 @@ void Renderer::render(int width, int height) {
     glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform2f(lit_.uniform("uFog"), env.fogStart, env.fogEnd);
     glUniform3fv(lit_.uniform("uCamPos"), 1, glm::value_ptr(camPos));
-    glUniform1f(lit_.uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(lit_.uniform("uShadowOn"), shadowsOn ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_.uniform("uShadowMap"), 0);

@@ -44,7 +44,10 @@ class Renderer {
   const FrameStats& stats() const { return stats_; }
   FrameStats& stats() { return stats_; }
   bool showStats = false;
-  int shadowMapSize = 2048;
+  // Quality settings: sun shadows at all, and the shadow map's size in texels.
+  bool shadows = true;
+  void setShadowMapSize(int texels);
+  int shadowMapSize() const { return shadowMapSize_; }
 
  private:
   struct Item {
@@ -77,6 +80,8 @@ class Renderer {
   std::vector<Batch> batches_;
   std::unique_ptr<UiRenderer> ui_;
   FrameStats stats_;
+  void allocateShadowMap();
+  int shadowMapSize_ = 2048;
   double lastFrame_ = 0.0;
   Vec3 eye_{0.0f};
   bool ready_ = false;

@@ -56,7 +56,9 @@ void Canvas::collect(std::vector<Canvas*>& out) {
       nested = t->gameObject().getComponent<Canvas>() != nullptr;
     if (!nested) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Insertion sort: stable, and no allocation (there are only a few canvases).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace eng
