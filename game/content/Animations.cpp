@@ -43,6 +43,13 @@ std::shared_ptr<AnimationClip> stride(const char* name, float length, float swin
   return c;
 }
 
+void clipState(eng::AnimatorController& c, const char* name, const std::shared_ptr<AnimationClip>& clip) {
+  eng::AnimatorState s;
+  s.name = name;
+  s.clip = clip;
+  c.addState(std::move(s));
+}
+
 }  // namespace
 
 std::shared_ptr<const eng::AnimatorController> robot() {
@@ -99,16 +106,9 @@ std::shared_ptr<const eng::AnimatorController> robot() {
     grounded.blendParameter = "Forward";
     grounded.blend = {{idle, 0.0f}, {walk, 0.5f}, {run, 1.0f}};
     c->addState(grounded);
-    eng::AnimatorState s;
-    s.name = "Airborne";
-    s.clip = air;
-    c->addState(s);
-    s.name = "Stomp";
-    s.clip = stomp;
-    c->addState(s);
-    s.name = "Dead";
-    s.clip = dead;
-    c->addState(s);
+    clipState(*c, "Airborne", air);
+    clipState(*c, "Stomp", stomp);
+    clipState(*c, "Dead", dead);
     c->addTransition("", "Dead", {{"Dead", eng::Condition::If, 0}}, 0.15f);
     c->addTransition("Grounded", "Stomp", {{"Stomp", eng::Condition::If, 0}}, 0.1f);
     c->addTransition("Stomp", "Grounded", {}, 0.2f, true, 1.0f);
@@ -139,16 +139,9 @@ std::shared_ptr<const eng::AnimatorController> soldier() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->addParameter("Shoot", eng::ParamType::Bool);
     c->addParameter("Dead", eng::ParamType::Trigger);
-    eng::AnimatorState s;
-    s.name = "Idle";
-    s.clip = idle;
-    c->addState(s);
-    s.name = "Shoot";
-    s.clip = shoot;
-    c->addState(s);
-    s.name = "Dead";
-    s.clip = dead;
-    c->addState(s);
+    clipState(*c, "Idle", idle);
+    clipState(*c, "Shoot", shoot);
+    clipState(*c, "Dead", dead);
     c->addTransition("", "Dead", {{"Dead", eng::Condition::If, 0}}, 0.1f);
     c->addTransition("Idle", "Shoot", {{"Shoot", eng::Condition::If, 0}}, 0.15f);
     c->addTransition("Shoot", "Idle", {{"Shoot", eng::Condition::IfNot, 0}}, 0.25f);

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "game/content/Animations.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,19 +21,6 @@ namespace game {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-std::shared_ptr<eng::AnimatorController> soldierController() {
-  auto c = std::make_shared<eng::AnimatorController>();
-  c->addParameter("Shoot", eng::ParamType::Bool);
-  c->addParameter("Dead", eng::ParamType::Trigger);
-  auto idle = std::make_shared<eng::AnimationClip>();
-  idle->name = "Idle";
-  eng::AnimatorState s;
-  s.name = "Idle";
-  s.clip = idle;
-  c->addState(s);
-  return c;
-}
 
 class CombatTest : public ::testing::Test {
  protected:
@@ -78,7 +66,7 @@ class CombatTest : public ::testing::Test {
     eng::GameObject& go = e.create(animated ? "Soldier" : "Gun", parent);
     go.setTag("Enemy");
     go.transform().setPosition(pos + eng::Vec3(0, animated ? 0 : 1.5f, 0));
-    if (animated) go.addComponent<eng::Animator>().setController(soldierController());
+    if (animated) go.addComponent<eng::Animator>().setController(animations::soldier());
     go.addComponent<eng::BoxCollider>().setSize({0.8f, 1.8f, 0.8f});
     eng::GameObject& muzzle = e.create("Muzzle", &go.transform());
     muzzle.transform().setLocalPosition({0, 0.5f, 0.6f});

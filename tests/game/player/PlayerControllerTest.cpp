@@ -6,6 +6,7 @@
 #include "engine/camerarig/SmoothFollow.h"
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
+#include "game/content/Animations.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleStream.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,20 +26,6 @@ namespace game {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-std::shared_ptr<eng::AnimatorController> robotController() {
-  auto c = std::make_shared<eng::AnimatorController>();
-  c->addParameter("Aim", eng::ParamType::Bool);
-  c->addParameter("Shoot", eng::ParamType::Bool);
-  c->addParameter("Stomp", eng::ParamType::Trigger);
-  auto idle = std::make_shared<eng::AnimationClip>();
-  idle->name = "Idle";
-  eng::AnimatorState s;
-  s.name = "Grounded";
-  s.clip = idle;
-  c->addState(s);
-  return c;
-}
 
 class PlayerControllerTest : public ::testing::Test {
  protected:
@@ -61,7 +48,7 @@ class PlayerControllerTest : public ::testing::Test {
 
     robot = &e.create("Robot");
     robot->setTag("Player");
-    robot->addComponent<eng::Animator>().setController(robotController());
+    robot->addComponent<eng::Animator>().setController(animations::robot());
     pc = &robot->addComponent<PlayerController>();
     pc->mainCam = &rig->transform();
     eng::GameObject& mount0 = e.create("FollowMount", &robot->transform());
