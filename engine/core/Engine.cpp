@@ -287,10 +287,12 @@ void Engine::runDestructions() {
     componentSlots().release(c->handle_);
     delete c;
   }
+  const bool any = !componentDestroyQueue_.empty() || !destroyQueue_.empty();
   componentDestroyQueue_.clear();
   for (size_t i = 0; i < destroyQueue_.size(); ++i)
     if (GameObject* go = objectAt(destroyQueue_[i])) destroyNow(*go);
   destroyQueue_.clear();
+  if (!any) return;  // most frames destroy nothing: skip the compaction
   std::erase(behaviours_, nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g == nullptr; });
 }
