@@ -134,6 +134,32 @@ void MissionBot::look(const eng::Vec3& from, const eng::Vec3& at, float dt) {
   eng::input().addAxisDelta("Mouse Y", -std::clamp(pitchErr * k, -8.0f, 8.0f) / sensitivity);
 }
 
+bool MissionBot::findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::Vec3& spot) const {
+  // Solid, waist-high scenery near by; the spot is on its far side from the threat.
+  std::vector<eng::BoxCollider*> boxes;
+  eng::engine().findObjectsOfType(boxes);
+  float best = 14.0f;
+  bool found = false;
+  for (eng::BoxCollider* b : boxes) {
+    eng::GameObject& g = b->gameObject();
+    if (b->isTrigger || g.layer() != 0 || b->attachedRigidbody()) continue;
+    eng::Vec3 lo, hi;
+    b->bounds(lo, hi);
+    const eng::Vec3 extent = hi - lo;
+    if (extent.y < 1.0f || extent.y > 12.0f || std::max(extent.x, extent.z) > 30.0f) continue;
+    const eng::Vec3 centre = (lo + hi) * 0.5f;
+    const float d = glm::length(eng::Vec3(centre.x - body.x, 0, centre.z - body.z));
+    if (d >= best) continue;
+    const eng::Vec3 away = eng::normalizeOrZero({centre.x - threat.x, 0, centre.z - threat.z});
+    const eng::Vec3 candidate = centre + away * (0.5f * std::max(extent.x, extent.z) + 1.6f);
+    if (hazardAhead(body, eng::normalizeOrZero(candidate - body))) continue;
+    best = d;
+    spot = candidate;
+    found = true;
+  }
+  return found;
+}
+
 void MissionBot::fight(float dt) {
   GameManager* gm = GameManager::instance.get();
   eng::Transform* body = gm->player.get();
@@ -173,10 +199,33 @@ void MissionBot::fight(float dt) {
     release();
     return;
   }
-  // Hurt: fall back for a moment, still firing.
-  if (lastHealth_ >= 0 && gm->playerHealth < lastHealth_ && gm->playerHealth < 45.0f && coverLeft_ <= 0.0f)
-    coverLeft_ = 2.5f;
-  lastHealth_ = gm->playerHealth;
+  // Hurt: into cover behind the nearest solid scenery, away from the shooter.
+  if (!goingToCover_ && coverLeft_ <= 0.0f && gm->playerHealth < 70.0f && gm->playerHealth <= coverHealth_ - 12.0f &&
+      findCover(body->position(), aim, coverSpot_)) {
+    goingToCover_ = true;
+    coverHealth_ = gm->playerHealth;
+  }
+  if (goingToCover_) {
+    const eng::Vec3 to{coverSpot_.x - body->position().x, 0, coverSpot_.z - body->position().z};
+    if (glm::length(to) < 1.2f) {
+      goingToCover_ = false;
+      coverLeft_ = 2.5f;
+    } else {
+      look(eye, eye + to, dt);
+      const float facing = eng::angleBetween(eng::Vec3(rig->forward().x, 0, rig->forward().z), to);
+      in.setAxis("Vertical", kBot, facing < 30.0f ? 1.0f : 0.0f);
+      in.setButton("FireBullets", kBot, false);
+      return;
+    }
+  }
+  if (coverLeft_ > 0.0f) {  // crouched behind it, the view on the threat
+    coverLeft_ -= dt;
+    look(eye, aim, dt);
+    in.setAxis("Vertical", kBot, 0.0f);
+    in.setKey("c", coverLeft_ > 0.0f);
+    in.setButton("FireBullets", kBot, false);
+    return;
+  }
   look(eye, aim, dt);
 
   const eng::Vec3 flat{aim.x - body->position().x, 0, aim.z - body->position().z};
@@ -187,10 +236,7 @@ void MissionBot::fight(float dt) {
 
   // Close in while the target is far or hidden; go round what blocks the way.
   float stick = 0.0f;
-  if (coverLeft_ > 0.0f) {
-    coverLeft_ -= dt;
-    stick = -1.0f;
-  } else if (distance > kEngageDistance || !visible) {
+  if (distance > kEngageDistance || !visible) {
     stick = 1.0f;
     eng::RaycastHit block;
     const eng::Vec3 chest = body->position() + eng::Vec3(0, 1.2f, 0);

@@ -2,8 +2,9 @@
 // gameplay scene through the same virtual inputs and on-screen buttons a
 // player uses. It confirms the dialogs, switches to shooting mode, turns the
 // view onto the nearest target it can see, closes in, walks round what
-// blocks its way, keeps out of mines and deep water, backs off for a moment
-// when badly hurt, and reports the outcome when the mission ends.
+// blocks its way, keeps out of mines and deep water, takes cover behind the
+// nearest solid piece of scenery when it is hurt, and reports the outcome
+// when the mission ends.
 #pragma once
 
 #include <string>
@@ -31,14 +32,17 @@ class MissionBot : public eng::Script<MissionBot> {
   bool hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const;
   void look(const eng::Vec3& from, const eng::Vec3& at, float dt);
   void release();
+  bool findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::Vec3& spot) const;
 
   double missionStart_ = -1.0;
   double endedAt_ = -1.0;
   double lastPress_ = -10.0;
   float detour_ = 0.0f;       // heading offset while walking round something, degrees
   float detourLeft_ = 0.0f;   // seconds the detour lasts
-  float coverLeft_ = 0.0f;    // seconds left falling back
-  float lastHealth_ = -1.0f;
+  float coverLeft_ = 0.0f;    // seconds left in cover
+  eng::Vec3 coverSpot_{0.0f};
+  bool goingToCover_ = false;
+  float coverHealth_ = 1e9f;  // health when it last took cover
   std::vector<eng::Vec3> hazards_;  // mines and deep water to keep clear of
   bool hazardsRead_ = false;
 };
