@@ -230,6 +230,8 @@ void PhysicsWorld::buildCollider(Collider& c) {
   const int layer = (body ? body->gameObject() : c.gameObject()).layer() & 31;
   if (body && !c.isTrigger) {
     // A piece of the body's compound, placed relative to the body's object.
+    // The collider may be built before its body (added first in the scene).
+    body->ensureBuilt();
     c.shape_->setUserPointer(&c);
     body->compound_->addChildShape(pieceTransform(c, *body), c.shape_.get());
     c.childIndex_ = body->compound_->getNumChildShapes() - 1;
