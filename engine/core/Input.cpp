@@ -63,11 +63,21 @@ bool Input::getKeyDown(std::string_view key) const {
   return false;
 }
 
+namespace {
+bool isDevice(int s) {
+  return s == static_cast<int>(InputSource::Keyboard) || s == static_cast<int>(InputSource::Mouse) ||
+         s == static_cast<int>(InputSource::Gamepad);
+}
+}  // namespace
+
 void Input::setButton(std::string_view name, InputSource s, bool held) {
   Button& b = button(name);
-  if (held && !b.source[static_cast<int>(s)]) b.pulse = true;  // a press that ends before the latch still counts
-  b.source[static_cast<int>(s)] = held;
+  const int i = static_cast<int>(s);
+  if (held && !b.source[i]) (isDevice(i) ? b.devicePulse : b.pulse) = true;  // a press that ends before the latch still counts
+  b.source[i] = held;
 }
+
+void Input::setDeviceGate(std::string_view name, bool open) { button(name).deviceGate = open; }
 void Input::pressButton(std::string_view name) { button(name).pulse = true; }
 
 void Input::setAxis(std::string_view name, InputSource s, float value) {
@@ -103,12 +113,13 @@ void Input::releaseSource(InputSource s) {
 void Input::latch() {
   auto latchButtons = [](std::vector<Button>& v) {
     for (auto& b : v) {
-      bool any = b.pulse;
-      for (bool s : b.source) any = any || s;
+      bool any = b.pulse || (b.deviceGate && b.devicePulse);
+      for (int i = 0; i < kSources; ++i) any = any || (b.source[i] && (b.deviceGate || !isDevice(i)));
       b.down = (!b.held && any) || (b.pulse && !b.held);
       b.up = b.held && !any;
       b.held = any;
       b.pulse = false;
+      b.devicePulse = false;
     }
   };
   latchButtons(buttons_);

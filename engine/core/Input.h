@@ -32,6 +32,10 @@ class Input {
   void pressKey(std::string_view key);
   // Releases everything a source holds (a lost gamepad, a lost focus).
   void releaseSource(InputSource source);
+  // Closes or opens a button to the keyboard, mouse and game controller. The
+  // game closes it while the on-screen control it stands for is hidden, so a
+  // key can do only what the screen offers. Other sources are not affected.
+  void setDeviceGate(std::string_view name, bool open);
 
   // The frame's input phase.
   void latch();
@@ -42,7 +46,9 @@ class Input {
   struct Button {
     std::string name;
     bool source[kSources] = {};
-    bool pulse = false;
+    bool pulse = false;        // a press from the screen, a script or the bot
+    bool devicePulse = false;  // a press from a key, mouse button or controller
+    bool deviceGate = true;
     bool held = false, down = false, up = false;
   };
   struct Axis {

@@ -16,6 +16,10 @@ void DesktopControls::update() {
         break;
       }
   }
+  for (const Shortcut& g : gated) {
+    const eng::GameObject* b = g.button.get();
+    e.input().setDeviceGate(g.key, b && b->activeInHierarchy());
+  }
   // Paused (or slowed for a dialog), the pointer is needed for the buttons.
   const eng::GameObject* look = mouseLookWhile.get();
   const bool want = look && look->activeInHierarchy() && eng::Time::timeScale() > 0.5f;
@@ -27,6 +31,7 @@ void DesktopControls::update() {
 }
 
 void DesktopControls::onDisable() {
+  for (const Shortcut& g : gated) eng::engine().input().setDeviceGate(g.key, true);
   if (!locked_) return;
   locked_ = false;
   eng::engine().app.cursorLocked = false;

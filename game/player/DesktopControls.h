@@ -1,5 +1,6 @@
 // Keyboard and mouse on the desktop: keys press the robot's on-screen buttons
 // while those buttons are shown (Q or Tab switches shooting mode, G stomps),
+// the fire, missile and jump keys work only while their buttons are shown,
 // and in shooting mode the pointer is hidden and held so the mouse turns the
 // view, until the game is paused or shooting mode ends.
 #pragma once
@@ -21,6 +22,9 @@ class DesktopControls : public eng::Script<DesktopControls> {
   void onDisable() override;
 
   std::vector<Shortcut> shortcuts;
+  // Virtual buttons that the keyboard, mouse and controller may hold only
+  // while the on-screen control standing for them is shown.
+  std::vector<Shortcut> gated;  // key: the virtual button's name
   eng::Ref<eng::GameObject> mouseLookWhile;  // shown only in shooting mode
 
  private:

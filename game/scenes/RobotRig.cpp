@@ -179,6 +179,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
 
   auto& desk = hud.addComponent<DesktopControls>();
   desk.shortcuts = {{"q", &mode.gameObject()}, {"tab", &mode.gameObject()}, {"g", &stomp.gameObject()}};
+  desk.gated = {{"FireBullets", &fire.gameObject()}, {"FireMissile", missileObj}, {"Jump", &jump.gameObject()}};
   desk.mouseLookWhile = &panel.gameObject();
   return out;
 }

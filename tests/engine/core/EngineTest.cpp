@@ -336,6 +336,22 @@ TEST_F(EngineTest, WentDownHoldsForOneFrameAndItsPhysicsSteps) {
   EXPECT_FALSE(input().getButton("Jump"));
 }
 
+TEST_F(EngineTest, ClosedDeviceGateIgnoresKeysButNotTheScreen) {
+  input().setDeviceGate("FireBullets", false);
+  input().setButton("FireBullets", InputSource::Mouse, true);
+  e.frame(0.02f);
+  EXPECT_FALSE(input().getButton("FireBullets"));
+  input().setButton("FireBullets", InputSource::Touch, true);
+  e.frame(0.02f);
+  EXPECT_TRUE(input().getButtonDown("FireBullets"));
+  input().setButton("FireBullets", InputSource::Touch, false);
+  e.frame(0.02f);
+  EXPECT_FALSE(input().getButton("FireBullets"));
+  input().setDeviceGate("FireBullets", true);  // the mouse button still held
+  e.frame(0.02f);
+  EXPECT_TRUE(input().getButtonDown("FireBullets"));
+}
+
 TEST_F(EngineTest, AxesCombineSourcesAndStayInRange) {
   input().setAxis("Horizontal", InputSource::Keyboard, -1.0f);
   input().setAxis("Horizontal", InputSource::Touch, 0.4f);
