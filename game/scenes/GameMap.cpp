@@ -226,8 +226,9 @@ eng::GameObject& buildGameMap(eng::GameObject* blast) {
   lethal(m, "SeaDeep", {90, 1.0f, 120}, 165, 80, 0, true);
   block(m, "Quay", {4, 0.8f, 120}, pal::kConcreteDark, 118, 80);
   block(m, "Pier", {30, 0.8f, 5}, pal::kDirt, 134, 90, 0, 0.2f);
+  // Containers stacked behind the quay road, cover on the way to the pier.
   for (int i = 0; i < 5; ++i) block(m, "Container", {6, 2.6f, 2.6f}, i % 2 ? pal::kRoofRed : pal::kTrim,
-                                    96.0f + float(i) * 3.5f, 62.0f + float(i % 3) * 9.0f, 90.0f * float(i % 2));
+                                    90.0f + float(i) * 6.5f, 56.0f + float(i % 2) * 3.0f, 0.0f);
 
   // The radar hill to the south-east: a mound with the radar on top.
   block(m, "RadarHill", {34, 8, 30}, pal::kRock, 44, -118);
@@ -249,7 +250,7 @@ eng::GameObject& buildGameMap(eng::GameObject* blast) {
   wallLine(m, c + Vec3{-30, 0, 30}, c + Vec3{-6, 0, 30});
   wallLine(m, c + Vec3{6, 0, 30}, c + Vec3{30, 0, 30});  // the gate faces north-west
   wallLine(m, c + Vec3{-30, 0, -30}, c + Vec3{-30, 0, 30});
-  building(m, 0, {14, 7, 10}, c.x, c.z - 8);
+  building(m, 0, {14, 7, 10}, c.x + 13, c.z - 17);  // the command post itself, in the far corner
   eng::GameObject& baseRoad = models::road(&m, 90.0f);
   put(baseRoad, 120, -110, 45);
 
