@@ -1,9 +1,13 @@
 // The GamePlay scene: how long it takes to build (budget 100 ms), and one
-// headless frame of a running mission's gameplay core (manager, countdown,
-// HUD manager) before the robot and the enemies join it.
+// headless frame of a running first mission: the robot standing in range of
+// three soldiers who aim and fire at it (it is made too tough to die, so the
+// fight goes on), with the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +16,20 @@
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/UIManager1.h"
+
+namespace {
+std::atomic<long long> gAllocs{0};
+}
+
+// The replacement pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,8 +61,12 @@ void BM_GamePlayMissionFrame(benchmark::State& state) {
   e.flushSceneLoad();
   e.frame(0.0f);
   game::GameManager::instance->gameObject().getComponent<game::UIManager1>()->HelpOK();
-  e.frame(1.0f / 60.0f);
+  game::GameManager::instance->playerHealth = 1e9f;
+  for (int i = 0; i < 600; ++i) e.frame(1.0f / 60.0f);  // into the fight
+  const long long before = gAllocs.load();
   for (auto _ : state) e.frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GamePlayMissionFrame)->Unit(benchmark::kMicrosecond);
 
