@@ -3,26 +3,10 @@
 // iteration, counted by a replacement of the global operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/HeapCounter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-
-namespace {
-std::atomic<long long> gAllocs{0};
-}
-
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,10 +33,10 @@ void BM_SteadyFrame(benchmark::State& state) {
     go.addComponent<Spinner>();
   }
   for (int i = 0; i < 120; ++i) e.frame(1.0f / 60.0f);
-  const long long before = gAllocs.load();
+  const long long before = bench::heapAllocations();
   for (auto _ : state) e.frame(1.0f / 60.0f);
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SteadyFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

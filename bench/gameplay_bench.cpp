@@ -4,10 +4,9 @@
 // fight goes on), with the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "bench/HeapCounter.h"
+
 #include <memory>
-#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,20 +15,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/UIManager1.h"
-
-namespace {
-std::atomic<long long> gAllocs{0};
-}
-
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,10 +48,10 @@ void BM_GamePlayMissionFrame(benchmark::State& state) {
   game::GameManager::instance->gameObject().getComponent<game::UIManager1>()->HelpOK();
   game::GameManager::instance->playerHealth = 1e9f;
   for (int i = 0; i < 600; ++i) e.frame(1.0f / 60.0f);  // into the fight
-  const long long before = gAllocs.load();
+  const long long before = bench::heapAllocations();
   for (auto _ : state) e.frame(1.0f / 60.0f);
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GamePlayMissionFrame)->Unit(benchmark::kMicrosecond);
 
