@@ -40,7 +40,12 @@ void EnemyFireGrounded::update() {
     return;
   }
   eng::Transform* player = target.get();
-  if (!player) return;
+  // A hidden body (before the mission starts, or blown up by a trap) is no
+  // one to shoot at.
+  if (!player || !player->gameObject().activeInHierarchy()) {
+    StopShooting();
+    return;
+  }
   if (eng::GameObject* canvas = mainCanvas.get()) canvas->transform().lookAt(player->position());
   playerPos = player->position() - transform().position();
   isInRange = glm::dot(playerPos, playerPos) < maxRange;

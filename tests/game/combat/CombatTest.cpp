@@ -199,6 +199,16 @@ TEST_F(CombatTest, AircraftHitTwiceAtZeroDiesTwice) {
   EXPECT_TRUE(gm->isInvoking("checkAfterWait"));
 }
 
+TEST_F(CombatTest, AHiddenPlayerIsNotShotAt) {
+  shooter({0, 0, 20}, true);
+  player->setActive(false);
+  run(3.0f);
+  EXPECT_EQ(count("Bullet(Clone)"), 0);
+  player->setActive(true);
+  run(1.2f);
+  EXPECT_GE(count("Bullet(Clone)"), 1);
+}
+
 TEST_F(CombatTest, GameOverHaltsEveryShooter) {
   EnemyFireGrounded& a = shooter({0, 0, 20}, true);
   EnemyFireGrounded& b = shooter({10, 0, 20}, true);
