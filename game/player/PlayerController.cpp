@@ -71,6 +71,10 @@ void PlayerController::onEnable() {
   EnableAllControlles();
 }
 
+// While the robot is out of play (hidden before its mission, flying, dead)
+// its on-screen controls are too, so nothing presses them meanwhile.
+void PlayerController::onDisable() { DisableAllControlles(); }
+
 void PlayerController::EnableAllControlles() {
   for (const auto& c : disableControlles) setActive(c, true);
 }

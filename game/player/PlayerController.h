@@ -34,6 +34,7 @@ class PlayerController : public eng::Script<PlayerController> {
 
   void start() override;
   void onEnable() override;
+  void onDisable() override;
   void update() override;
   void fixedUpdate() override;
   void lateUpdate() override;

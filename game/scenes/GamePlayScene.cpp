@@ -191,7 +191,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   hud.storyOkBtn = &storyOk.gameObject();
 
   eng::GameObject& help = dialog(canvas, "helpDailog", {760, 420}, "Instructions");
-  eng::Text& instructions = ui::text(help, "instructionBox", {0.5f, 0.5f}, {0, 20}, {700, 240}, "", 24.0f);
+  eng::Text& instructions = ui::text(help, "instructionBox", {0.5f, 0.5f}, {0, 0}, {700, 220}, "", 24.0f);
   instructions.alignment = eng::TextAnchor::UpperLeft;
   eng::Button& helpOk = handlerButton(help, "okBtn", {0.5f, 0}, {0, 60}, "OK", hud, "HelpOK");
   helpOk.gameObject().setActive(false);
