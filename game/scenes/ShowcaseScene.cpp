@@ -8,6 +8,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/ParticleLook.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/content/Effects.h"
 #include "game/content/Icons.h"
 #include "game/content/Models.h"
 #include "game/content/Palette.h"
@@ -113,19 +114,10 @@ eng::BuildSteps buildShowcaseScene(eng::Scene&) {
 
   // Particles: the robot's gun, the truck's smoke, the jet's trail, sparks.
   if (eng::Transform* muzzle = robot.transform().findDeep("Muzzle")) {
-    auto& gun = stream(muzzle->gameObject(), "gunStream", Vec3{0}, Vec3{0});
-    gun.rateOverTime = 30;
-    gun.startSpeed = 60;
-    gun.startLifetime = 0.6f;
-    gun.coneAngle = 1.5f;
-    gun.startSize = 0.12f;
-    gun.endSize = 0.08f;
-    gun.startColor = Vec4{1.0f, 0.85f, 0.4f, 1};
-    gun.endColor = Vec4{1.0f, 0.5f, 0.2f, 1};
-    auto& look = gun.gameObject().addComponent<eng::ParticleLook>();
-    look.shape = eng::ParticleShape::Streak;
-    look.streakSeconds = 0.03f;
-    look.brightness = 2.0f;
+    // The game's own gun stream, firing without pause.
+    auto* gun = effects::bulletStream(*muzzle, "gunStream", 30.0f).getComponent<eng::ParticleStream>();
+    gun->playOnAwake = true;
+    gun->collision = false;
   }
   {
     auto& smoke = stream(truck, "smoke", {0.6f, 1.6f, 1.6f}, {-90, 0, 0});
