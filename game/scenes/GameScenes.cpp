@@ -1,11 +1,11 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
-#include "game/scenes/DevTestScene.h"
+#include "game/devscenes/DevTestScene.h"
 #include "game/scenes/GamePlayScene.h"
-#include "game/scenes/PhysicsDemoScene.h"
-#include "game/scenes/RobotYardScene.h"
-#include "game/scenes/ShowcaseScene.h"
+#include "game/devscenes/PhysicsDemoScene.h"
+#include "game/devscenes/RobotYardScene.h"
+#include "game/devscenes/ShowcaseScene.h"
 
 namespace game {
 

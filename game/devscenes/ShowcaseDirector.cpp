@@ -1,4 +1,4 @@
-#include "game/scenes/ShowcaseDirector.h"
+#include "game/devscenes/ShowcaseDirector.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/scenes/PhysicsDemoScene.h"
+#include "game/devscenes/PhysicsDemoScene.h"
 
 #include <cmath>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/scenes/RobotYardScene.h"
+#include "game/devscenes/RobotYardScene.h"
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/ShowcaseScene.h"
+#include "game/devscenes/ShowcaseScene.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,7 +13,7 @@
 #include "game/content/Models.h"
 #include "game/content/Palette.h"
 #include "game/content/Sounds.h"
-#include "game/scenes/ShowcaseDirector.h"
+#include "game/devscenes/ShowcaseDirector.h"
 
 namespace game {
 

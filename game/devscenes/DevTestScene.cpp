@@ -1,4 +1,4 @@
-#include "game/scenes/DevTestScene.h"
+#include "game/devscenes/DevTestScene.h"
 
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"

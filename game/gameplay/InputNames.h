@@ -1,0 +1,27 @@
+// The virtual buttons and axes the game reads, each declared once. The
+// on-screen controls, the device bindings (DesktopBindings), the bot and
+// scenario files feed them by these names.
+#pragma once
+
+namespace game::inputs {
+
+// Axes, -1..1 (the look axes are deltas: degrees-ish per frame).
+inline constexpr const char* kHorizontal = "Horizontal";
+inline constexpr const char* kVertical = "Vertical";
+inline constexpr const char* kMouseX = "Mouse X";
+inline constexpr const char* kMouseY = "Mouse Y";
+inline constexpr const char* kCarThrottle = "CarThrottle";
+inline constexpr const char* kCarSteer = "CarSteer";
+inline constexpr const char* kCarBrake = "CarBrake";  // 0..1
+
+// Buttons.
+inline constexpr const char* kFireBullets = "FireBullets";    // held: robot and plane guns
+inline constexpr const char* kFireMissile = "FireMissile";    // went down: robot and plane missiles
+inline constexpr const char* kFireBullets1 = "FireBullets1";  // held: car guns
+inline constexpr const char* kFireMissile1 = "FireMissile1";  // went down: car missile
+inline constexpr const char* kJump = "Jump";
+
+// Raw keys the game reads by name.
+inline constexpr const char* kKeyEscape = "escape";
+
+}  // namespace game::inputs
