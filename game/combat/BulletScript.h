@@ -17,6 +17,8 @@ class BulletScript : public eng::Script<BulletScript> {
 
   float damage = 0.0f;  // written from the gun level
   eng::Ref<eng::GameObject> hitEffect;
+
+ private:
   eng::Ref<eng::ParticleStream> part;
   std::vector<eng::ParticleCollisionEvent> collisionEvents;  // reused for every hit
 };

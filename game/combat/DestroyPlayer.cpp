@@ -1,7 +1,7 @@
 #include "game/combat/DestroyPlayer.h"
 
 #include "engine/physics/Collider.h"
-#include "game/gameplay/GameManager.h"
+#include "game/combat/Damage.h"
 
 namespace game {
 
@@ -11,9 +11,6 @@ void DestroyPlayer::onCollisionEnter(const eng::Collision& contact) {
 
 void DestroyPlayer::onTriggerEnter(eng::Collider& other) { touch(other.touchedObject()); }
 
-void DestroyPlayer::touch(eng::GameObject& touched) {
-  if (!touched.compareTag("Player")) return;
-  if (GameManager* gm = GameManager::instance.get()) gm->ReducePlayerHealth(1000.0f);
-}
+void DestroyPlayer::touch(eng::GameObject& touched) { applyHit(touched, hits::kLethal); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/Damage.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
 
@@ -74,9 +75,8 @@ void EnemyFireGrounded::Shoot(eng::Transform& muzzle, eng::Transform& player) {
   nextFireTime = static_cast<float>(eng::Time::time());
   if (eng::GameObject* b = bullet.get()) eng::engine().instantiate(*b, muzzle.position(), muzzle.rotation());
   muzzle.lookAt(player.position());
-  if (eng::Physics::raycast(muzzle.position(), muzzle.forward(), hit, eng::kInfinity, layerMask) &&
-      hit.gameObject() && hit.gameObject()->compareTag("Player"))
-    if (GameManager* gm = GameManager::instance.get()) gm->ReducePlayerHealth(1.0f);
+  if (eng::Physics::raycast(muzzle.position(), muzzle.forward(), hit, eng::kInfinity, layerMask) && hit.gameObject())
+    applyHit(*hit.gameObject(), hits::enemyShot(shotDamage));
   nextFireTime += fireRate;
 }
 

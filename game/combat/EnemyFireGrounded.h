@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Slider.h"
+#include "game/gameplay/Layers.h"
 
 namespace eng {
 class Animator;
@@ -30,13 +31,12 @@ class EnemyFireGrounded : public eng::Script<EnemyFireGrounded> {
   float fireRate = 0.0f;
   float fireRateSound = 0.0f;
   eng::AudioClipPtr gunSound;
-  float maxRange = 0.0f;  // squared world units
-  eng::Ref<eng::Transform> target;
-  float enemyHealth = 0.0f;
+  float maxRange = 0.0f;     // squared world units
+  float shotDamage = 1.0f;   // what one hit-scan shot takes from the player
+  float enemyHealth = 0.0f;  // set by the scene; hits take from it
   eng::Ref<eng::GameObject> mainCanvas;
   eng::Ref<eng::Slider> healthSlider;
   eng::Ref<eng::GameObject> blast;  // template
-  int32_t layerMask = 512;          // layers the shot ignores; inverted at start
   eng::Ref<eng::Transform> explosivePosition;
 
   bool isDead() const { return dead; }
@@ -48,6 +48,8 @@ class EnemyFireGrounded : public eng::Script<EnemyFireGrounded> {
   void Shoot(eng::Transform& muzzle, eng::Transform& player);
   eng::GameObject* root() const;  // the object two levels above
 
+  eng::Ref<eng::Transform> target;
+  int32_t layerMask = layers::kEnemyShotIgnored;  // the layers the shot ignores; inverted at start
   float nextFireTime = 0.0f;
   float nextFireTimeSound = 0.0f;
   eng::Ref<eng::AudioSource> audioSource;

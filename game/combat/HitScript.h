@@ -13,12 +13,13 @@ class HitScript : public eng::Script<HitScript> {
   void onCollisionEnter(const eng::Collision& contact) override;
   void onTriggerEnter(eng::Collider& other) override;
 
-  bool once = false;  // armed when the trap starts
   eng::Ref<eng::GameObject> blast;  // explosion template
 
  private:
   void spring(eng::GameObject& touched);
   eng::Routine LoseAfterBlast();
+
+  bool once = false;  // armed when the trap starts
 };
 
 }  // namespace game

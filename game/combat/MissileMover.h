@@ -1,5 +1,6 @@
-// A missile: launched like a bullet; its first contact hurts what it touched
-// by the touched object's tag, leaves an explosion and ends the missile.
+// A missile: launched like a bullet; its first contact deals a missile's hit
+// (game/combat/Damage.h) to what it touched, leaves an explosion and ends the
+// missile.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,5 @@ class MissileMover : public eng::Script<MissileMover> {
  private:
   bool spent_ = false;  // the first contact is the only one
 };
-
-// The ground shooter of an enemy vehicle: child 2 of the root's child 0.
-class EnemyFireGrounded;
-EnemyFireGrounded* vehicleShooter(eng::GameObject& root);
 
 }  // namespace game

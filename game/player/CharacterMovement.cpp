@@ -26,7 +26,7 @@ void CharacterMovement::start() {
   if (!m_Animator || !m_Rigidbody || !m_Capsule)
     eng::Log::errorOnce("CharacterMovement:" + go.name(),
                         "Scene error: the character on " + go.name() + " needs a rigid body, an animator and a capsule");
-  m_OrigGroundCheckDistance = m_GroundCheckDistance;
+  m_GroundCheckLength = m_GroundCheckDistance;
 }
 
 void CharacterMovement::Move(eng::Vec3 move, bool crouch, bool jump) {
@@ -54,7 +54,7 @@ void CharacterMovement::setRootMotion(bool on) {
 void CharacterMovement::CheckGroundStatus() {
   eng::RaycastHit hit;
   const eng::Vec3 from = transform().position() + eng::kUp * 0.1f;
-  if (eng::Physics::raycast(from, -eng::kUp, hit, m_GroundCheckDistance)) {
+  if (eng::Physics::raycast(from, -eng::kUp, hit, m_GroundCheckLength)) {
     m_GroundNormal = hit.normal;
     m_IsGrounded = true;
     setRootMotion(true);
@@ -78,7 +78,7 @@ void CharacterMovement::HandleGroundedMovement(bool crouch, bool jump) {
     body.setVelocity({v.x, m_JumpPower, v.z});
     m_IsGrounded = false;
     setRootMotion(false);
-    m_GroundCheckDistance = 0.1f;
+    m_GroundCheckLength = 0.1f;
   }
 }
 
@@ -86,7 +86,7 @@ void CharacterMovement::HandleAirborneMovement() {
   eng::Rigidbody& body = *m_Rigidbody;
   const eng::Vec3 g = eng::PhysicsWorld::get().gravity();
   body.addForce(g * m_GravityMultiplier - g, eng::ForceMode::Force);
-  m_GroundCheckDistance = body.velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.01f;
+  m_GroundCheckLength = body.velocity().y < 0.0f ? m_GroundCheckDistance : 0.01f;
 }
 
 bool CharacterMovement::headroomBlocked() const {

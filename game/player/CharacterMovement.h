@@ -22,6 +22,12 @@ class CharacterMovement : public eng::Script<CharacterMovement> {
   void onAnimatorMove() override;
   void Move(eng::Vec3 move, bool crouch, bool jump);
 
+  // What the last step found, for the robot's other parts and the tests.
+  bool isGrounded() const { return m_IsGrounded; }
+  bool isCrouching() const { return m_Crouching; }
+  float forwardAmount() const { return m_ForwardAmount; }
+  float groundCheckLength() const { return m_GroundCheckLength; }  // this step's ground ray
+
   float m_MovingTurnSpeed = 360.0f;
   float m_StationaryTurnSpeed = 180.0f;
   float m_JumpPower = 12.0f;
@@ -29,20 +35,7 @@ class CharacterMovement : public eng::Script<CharacterMovement> {
   float m_RunCycleLegOffset = 0.2f;
   float m_MoveSpeedMultiplier = 1.0f;
   float m_AnimSpeedMultiplier = 1.0f;
-  float m_GroundCheckDistance = 0.1f;
-
-  eng::Ref<eng::Rigidbody> m_Rigidbody;
-  eng::Ref<eng::Animator> m_Animator;
-  eng::Ref<eng::CapsuleCollider> m_Capsule;
-  eng::Ref<CharacterUserControl> tpu;
-  bool m_IsGrounded = true;
-  float m_OrigGroundCheckDistance = 0.0f;
-  float m_TurnAmount = 0.0f;
-  float m_ForwardAmount = 0.0f;
-  eng::Vec3 m_GroundNormal{0.0f};
-  float m_CapsuleHeight = 0.0f;
-  eng::Vec3 m_CapsuleCenter{0.0f};
-  bool m_Crouching = false;
+  float m_GroundCheckDistance = 0.1f;  // the ground ray standing; shorter while it rises
 
  private:
   void CheckGroundStatus();
@@ -54,6 +47,19 @@ class CharacterMovement : public eng::Script<CharacterMovement> {
   void UpdateAnimator(const eng::Vec3& move);
   bool headroomBlocked() const;
   void setRootMotion(bool on);
+
+  eng::Ref<eng::Rigidbody> m_Rigidbody;
+  eng::Ref<eng::Animator> m_Animator;
+  eng::Ref<eng::CapsuleCollider> m_Capsule;
+  eng::Ref<CharacterUserControl> tpu;
+  bool m_IsGrounded = true;
+  float m_GroundCheckLength = 0.1f;
+  float m_TurnAmount = 0.0f;
+  float m_ForwardAmount = 0.0f;
+  eng::Vec3 m_GroundNormal{0.0f};
+  float m_CapsuleHeight = 0.0f;
+  eng::Vec3 m_CapsuleCenter{0.0f};
+  bool m_Crouching = false;
 };
 
 }  // namespace game

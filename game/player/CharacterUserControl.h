@@ -16,12 +16,18 @@ class CharacterUserControl : public eng::Script<CharacterUserControl> {
   void update() override;
   void fixedUpdate() override;
 
-  bool takeHorizontalInput = true;
+  // The last step's move request, and a jump press waiting for the next step.
+  eng::Vec3 moveRequest() const { return m_Move; }
+  bool jumpPending() const { return m_Jump; }
+
+  bool takeHorizontalInput = true;  // false in shooting mode (PlayerController)
+  eng::Ref<eng::Transform> m_Cam;   // the camera frame the stick is read in
+
+ private:
   eng::Ref<CharacterMovement> m_Character;
-  eng::Ref<eng::Transform> m_Cam;  // the camera frame the stick is read in
   eng::Vec3 m_CamForward{0.0f};
   eng::Vec3 m_Move{0.0f};
-  bool m_Jump = false;  // a press waiting for the next physics step
+  bool m_Jump = false;
 };
 
 }  // namespace game

@@ -8,10 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/Damage.h"
 #include "game/combat/DestroyPlayer.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/HitScript.h"
-#include "game/combat/MissileMover.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Timer.h"
@@ -185,7 +185,7 @@ void MissionBot::fight(float dt) {
           for (float z = -size.z * 0.5f; z <= size.z * 0.5f; z += 3.0f) hazards_.push_back(t.transformPoint({x, 0, z}));
       }
   }
-  if (!pc->shootingMode) {
+  if (!pc->inShootingMode()) {
     release();
     pressIfReady("fireModeBtn");
     return;

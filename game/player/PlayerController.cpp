@@ -9,8 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleStream.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
@@ -18,10 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/BulletScript.h"
-#include "game/combat/EnemyFireGrounded.h"
-#include "game/combat/MissileMover.h"
-#include "game/combat/PlaneScript.h"
-#include "game/player/CharacterMovement.h"
+#include "game/combat/Damage.h"
+#include "game/gameplay/Layers.h"
 #include "game/player/CharacterUserControl.h"
 
 namespace game {
@@ -47,16 +43,10 @@ void PlayerController::registerMethods(eng::MethodsOf<PlayerController>& m) {
 void PlayerController::start() {
   eng::GameObject& go = gameObject();
   tpu = go.getComponent<CharacterUserControl>();
-  tpc = go.getComponent<CharacterMovement>();
-  rb = go.getComponent<eng::Rigidbody>();
-  capsuleCollider = go.getComponent<eng::CapsuleCollider>();
   anime = go.getComponent<eng::Animator>();
   myAudio = go.getComponent<eng::AudioSource>();
   eng::Transform* rig = mainCam.get();
-  eng::Transform* first = rig ? rig->child(0) : nullptr;
-  eng::Transform* lens = first ? first->child(0) : nullptr;
-  camComponent = lens ? lens->gameObject().getComponent<eng::Camera>() : nullptr;
-  if (!rig || !camComponent || camTargetObject.size() < 2 || !bullets || !bulletSpawnPoint)
+  if (!rig || !cam || camTargetObject.size() < 2 || !bullets || !bulletSpawnPoint)
     eng::Log::errorOnce("PlayerController:" + go.name(), "Scene error: the robot " + go.name() + " misses its rig, camera, mounts or gun");
   if (eng::ParticleStream* b = bullets.get()) b->rateOverTime = fireRate;
   SetFireValue();
@@ -176,9 +166,10 @@ void PlayerController::weaponStep() {
     groundShooting = false;
     if (eng::Animator* a = anime.get()) a->setBool("Shoot", false);
     if (eng::ParticleStream* b = bullets.get()) b->stop();
-    if (eng::ParticleStream* m = muzzle.get()) m->stop();
-    if (eng::Transform* p = bulletSpawnPoint.get())
-      if (eng::Transform* c = p->child(0)) c->setLocalPosition(eng::Vec3(0.0f));
+    if (eng::ParticleStream* m = muzzle.get()) {
+      m->stop();
+      m->transform().setLocalPosition(eng::Vec3(0.0f));
+    }
   }
   const float now = static_cast<float>(eng::Time::time());
   if (firing && now > nextFireTimeSound + fireRateSound) gunTick();
@@ -196,17 +187,8 @@ void PlayerController::gunTick() {
   nextFireTimeSound = static_cast<float>(eng::Time::time());
   shake(0.025f, 0.1f);
   if (eng::Transform* rig = mainCam.get();
-      rig && eng::Physics::raycast(rig->position(), rig->forward(), hit, eng::kInfinity)) {
-    eng::GameObject* touched = hit.gameObject();
-    if (touched && touched->compareTag("Enemy")) {
-      if (auto* shooter = touched->getComponent<EnemyFireGrounded>())
-        shooter->ReduceEnemyHealth(10.0f);
-      else if (auto* aircraft = touched->getComponent<PlaneScript>())
-        aircraft->ReduceEnemyHealth(50.0f);
-    } else if (touched && touched->compareTag("car")) {
-      if (EnemyFireGrounded* shooter = vehicleShooter(*touched)) shooter->ReduceEnemyHealth(10.0f);
-    }
-  }
+      rig && eng::Physics::raycast(rig->position(), rig->forward(), hit, eng::kInfinity) && hit.gameObject())
+    applyHit(*hit.gameObject(), hits::kRobotGun);
   if (eng::ParticleStream* b = bullets.get())
     if (auto* sound = b->gameObject().getComponent<eng::AudioSource>()) sound->play();
   nextFireTimeSound += fireRateSound;
@@ -220,11 +202,11 @@ void PlayerController::fixedUpdate() {
 
 void PlayerController::aimRay() {
   eng::Transform* rig = mainCam.get();
-  if (!rig || !eng::Physics::raycast(rig->position(), rig->forward(), hit, 10000.0f, layerMask)) return;
+  if (!rig || !eng::Physics::raycast(rig->position(), rig->forward(), hit, 10000.0f, layers::kAimMask)) return;
   const eng::Vec3 p = hit.point;
   if (eng::RectTransform* c = crossHair.get())
-    if (eng::Camera* cam = camComponent.get()) {
-      const eng::Vec3 s = cam->worldToScreenPoint(p);
+    if (eng::Camera* lens = cam.get()) {
+      const eng::Vec3 s = lens->worldToScreenPoint(p);
       c->setScreenPosition({s.x, s.y});
     }
   eng::Transform* muzzlePoint = bulletSpawnPoint.get();

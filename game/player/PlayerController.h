@@ -17,15 +17,12 @@ class Animator;
 class AudioSource;
 class Button;
 class Camera;
-class CapsuleCollider;
 class ParticleStream;
 class RectTransform;
-class Rigidbody;
 }  // namespace eng
 
 namespace game {
 
-class CharacterMovement;
 class CharacterUserControl;
 
 class PlayerController : public eng::Script<PlayerController> {
@@ -52,8 +49,15 @@ class PlayerController : public eng::Script<PlayerController> {
   void LeftFoot();
   void RightFoot();
 
+  // What the robot is doing: aiming (shooting mode), busy with a stomp or a
+  // change of form (no mode switch meanwhile), holding the gun's trigger.
+  bool inShootingMode() const { return shootingMode; }
+  bool isTransforming() const { return transforming; }
+  bool isFiring() const { return groundShooting; }
+
   // Scene set-up.
-  eng::Ref<eng::Transform> mainCam;
+  eng::Ref<eng::Transform> mainCam;  // the camera rig
+  eng::Ref<eng::Camera> cam;         // the rig's rendering camera: the crosshair is placed on its screen
   eng::Ref<eng::GameObject> touchPannal;
   eng::Ref<eng::RectTransform> crossHair;
   eng::Ref<eng::GameObject> gunMesh;
@@ -68,7 +72,7 @@ class PlayerController : public eng::Script<PlayerController> {
   float camShakeBackSpeed = 0.0f;
   std::vector<eng::Ref<eng::GameObject>> disableControlles;
   eng::Ref<eng::ParticleStream> bullets;
-  eng::Ref<eng::ParticleStream> muzzle;
+  eng::Ref<eng::ParticleStream> muzzle;  // the flash, put back in place when firing stops
   float fireRate = 5.0f;
   float fireRateSound = 0.2f;
   float missileRate = 2.0f;
@@ -77,22 +81,6 @@ class PlayerController : public eng::Script<PlayerController> {
   eng::Ref<eng::GameObject> stompObj;
   eng::AudioClipPtr leftFootStep, rightFootStep;
 
-  // Working state.
-  bool shootingMode = false;
-  bool transforming = false;
-  int layerMask = 513;  // layers 0 and 9
-  eng::RaycastHit hit;
-  bool groundShooting = false;
-  float nextFireTimeSound = 0.0f;
-  float nextFireTime = 0.0f;
-  eng::Ref<CharacterUserControl> tpu;
-  eng::Ref<CharacterMovement> tpc;
-  eng::Ref<eng::Rigidbody> rb;
-  eng::Ref<eng::CapsuleCollider> capsuleCollider;
-  eng::Ref<eng::Animator> anime;
-  eng::Ref<eng::AudioSource> myAudio;
-  eng::Ref<eng::Camera> camComponent;
-
  private:
   void weaponStep();
   void gunTick();
@@ -100,6 +88,16 @@ class PlayerController : public eng::Script<PlayerController> {
   void rigEaseBack();
   void aimRay();
   void setShootingMode(bool on);
+
+  bool shootingMode = false;
+  bool transforming = false;
+  bool groundShooting = false;
+  float nextFireTimeSound = 0.0f;
+  float nextFireTime = 0.0f;
+  eng::RaycastHit hit;
+  eng::Ref<CharacterUserControl> tpu;
+  eng::Ref<eng::Animator> anime;
+  eng::Ref<eng::AudioSource> myAudio;
 };
 
 }  // namespace game

@@ -87,6 +87,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   camera.fieldOfView = 58.0f;
   lens.addComponent<eng::AudioListener>();
   out.camera = &lens;
+  pc.cam = &camera;
   rig.transform().setPosition(body.transform().position() + Vec3{0, 2.6f, -7.0f});
   user.m_Cam = &rig.transform();
 
@@ -110,14 +111,14 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
 
   eng::GameObject& spawn = e.create("BulletSpawnPoint", upper);
   spawn.transform().setPosition(gunPart->position() + body.transform().forward() * 0.8f);
-  effects::muzzleFlash(spawn.transform());  // child 0: put back when firing stops
+  eng::GameObject& flash = effects::muzzleFlash(spawn.transform());
   eng::GameObject& stream = effects::bulletStream(spawn.transform(), "Bullets", 18.0f);
   auto& bulletScript = stream.addComponent<BulletScript>();
   bulletScript.damage = 4.0f;
   bulletScript.hitEffect = &effects::impactSparks(spawn.transform());
   pc.bulletSpawnPoint = &spawn.transform();
   pc.bullets = stream.getComponent<eng::ParticleStream>();
-  pc.muzzle = spawn.transform().child(0)->gameObject().getComponent<eng::ParticleStream>();
+  pc.muzzle = flash.getComponent<eng::ParticleStream>();
   pc.fireRate = 18.0f;
   eng::GameObject& explosion = effects::explosionTemplate("RobotMissileBlast");
   pc.missile = &effects::missileTemplate(explosion, 35.0f, "RobotMissile");

@@ -2,8 +2,9 @@
 // 0) and the plane model (child 1, hidden) under a body with its rigid body,
 // capsule, animator, sound, character controller and PlayerController; the
 // camera rig (smooth-follow camera, look component, shake, chase camera, and
-// the rendering camera on its first child's first child); the gun, its
-// streams and the bazooka; and the robot's on-screen controls on the HUD.
+// on a boom the rendering camera, which the controller holds as `cam`); the
+// gun, its streams and the bazooka; and the robot's on-screen controls on the
+// HUD.
 #pragma once
 
 #include "engine/core/Engine.h"

@@ -86,7 +86,7 @@ class CharacterTest : public ::testing::Test {
 };
 
 TEST_F(CharacterTest, StickForwardWalksByRootMotionWithDampedForward) {
-  ASSERT_TRUE(character->m_IsGrounded);
+  ASSERT_TRUE(character->isGrounded());
   eng::input().setAxis("Vertical", eng::InputSource::Gamepad, 1.0f);
   e.frame(kDt);
   const float first = animator->getFloat("Forward");
@@ -103,7 +103,7 @@ TEST_F(CharacterTest, ShootingModeStickBackWalksBackwardAtSevenTenths) {
   user->takeHorizontalInput = false;
   eng::input().setAxis("Vertical", eng::InputSource::Gamepad, -1.0f);
   run(1.0f);
-  EXPECT_NEAR(user->m_Move.z, 0.6f, 1e-4);  // forward along the camera, at most 0.6
+  EXPECT_NEAR(user->moveRequest().z, 0.6f, 1e-4);  // forward along the camera, at most 0.6
   EXPECT_FLOAT_EQ(animator->speed, 0.8f);
   EXPECT_LT(body->velocity().z, 0.0f);
   // The walk blend at 0.6 moves the root at 0.6 of the walk; backwards at 0.7 of that.
@@ -115,7 +115,7 @@ TEST_F(CharacterTest, ShootingModeIgnoresTheStickSideways) {
   eng::input().setAxis("Horizontal", eng::InputSource::Gamepad, 1.0f);
   const eng::Vec3 start = robot->transform().position();
   run(0.5f);
-  EXPECT_EQ(user->m_Move, eng::Vec3(0.0f));
+  EXPECT_EQ(user->moveRequest(), eng::Vec3(0.0f));
   EXPECT_LT(glm::length(robot->transform().position() - start), 0.02f);
 }
 
@@ -123,53 +123,53 @@ TEST_F(CharacterTest, DiagonalStickIsCutToLengthOne) {
   eng::input().setAxis("Vertical", eng::InputSource::Gamepad, 1.0f);
   eng::input().setAxis("Horizontal", eng::InputSource::Gamepad, 1.0f);
   e.frame(kDt);
-  EXPECT_NEAR(glm::length(user->m_Move), std::sqrt(2.0f), 1e-4);
-  EXPECT_NEAR(character->m_ForwardAmount, std::sqrt(0.5f), 1e-3);
+  EXPECT_NEAR(glm::length(user->moveRequest()), std::sqrt(2.0f), 1e-4);
+  EXPECT_NEAR(character->forwardAmount(), std::sqrt(0.5f), 1e-3);
 }
 
 TEST_F(CharacterTest, JumpFromStandingRisesAtJumpPowerAndLands) {
   eng::input().pressButton("Jump");
   e.frame(kDt);  // seen by this frame; this frame's physics step has already run
-  EXPECT_TRUE(user->m_Jump);
+  EXPECT_TRUE(user->jumpPending());
   e.frame(kDt);
-  EXPECT_FALSE(user->m_Jump);
-  EXPECT_FALSE(character->m_IsGrounded);
+  EXPECT_FALSE(user->jumpPending());
+  EXPECT_FALSE(character->isGrounded());
   EXPECT_GT(body->velocity().y, 10.0f);
   e.frame(kDt);
-  EXPECT_FLOAT_EQ(character->m_GroundCheckDistance, 0.01f);  // rising: the ray is almost nothing
+  EXPECT_FLOAT_EQ(character->groundCheckLength(), 0.01f);  // rising: the ray is almost nothing
   // Falling with twice the world's gravity: 12 m/s up is gone in about 0.6 s.
   float peak = 0.0f;
   bool sawFalling = false;
-  for (int i = 0; i < 200 && !(sawFalling && character->m_IsGrounded); ++i) {
+  for (int i = 0; i < 200 && !(sawFalling && character->isGrounded()); ++i) {
     e.frame(kDt);
     peak = std::max(peak, robot->transform().position().y);
     if (body->velocity().y < -1.0f) {
       sawFalling = true;
-      if (!character->m_IsGrounded) {
-        EXPECT_FLOAT_EQ(character->m_GroundCheckDistance, character->m_OrigGroundCheckDistance);
+      if (!character->isGrounded()) {
+        EXPECT_FLOAT_EQ(character->groundCheckLength(), character->m_GroundCheckDistance);
       }
     }
   }
   EXPECT_NEAR(peak, 12.0f * 12.0f / (2 * 2 * 9.81f), 0.6f);
-  EXPECT_TRUE(character->m_IsGrounded);
+  EXPECT_TRUE(character->isGrounded());
 }
 
 TEST_F(CharacterTest, JumpRefusedWhileCrouchingStillPushesForward) {
   eng::input().setKey("c", true);
   run(0.1f);
-  EXPECT_TRUE(character->m_Crouching);
+  EXPECT_TRUE(character->isCrouching());
   EXPECT_FLOAT_EQ(capsule->height(), 1.0f);
   const float z0 = robot->transform().position().z;
   eng::input().pressButton("Jump");
   e.frame(kDt);
   e.frame(kDt);
-  EXPECT_TRUE(character->m_IsGrounded);
+  EXPECT_TRUE(character->isGrounded());
   EXPECT_LT(body->velocity().y, 1.0f);
   // 300 m/s² for one step: 6 m/s until root motion takes the body again.
   EXPECT_GT(robot->transform().position().z - z0, 0.08f);
   eng::input().setKey("c", false);
   run(0.1f);
-  EXPECT_FALSE(character->m_Crouching);
+  EXPECT_FALSE(character->isCrouching());
   EXPECT_FLOAT_EQ(capsule->height(), 2.0f);
 }
 
@@ -181,7 +181,7 @@ TEST_F(CharacterTest, LowCeilingKeepsTheCrouch) {
   run(0.1f);
   eng::input().setKey("c", false);
   run(0.2f);
-  EXPECT_TRUE(character->m_Crouching);
+  EXPECT_TRUE(character->isCrouching());
   EXPECT_FLOAT_EQ(capsule->height(), 1.0f);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/camerarig/SmoothFollow.h"
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
-#include "game/content/Animations.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleStream.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,11 +15,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/BulletScript.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/PlaneScript.h"
 #include "game/player/PlayerController.h"
+#include "game/scenes/RobotRig.h"
 
 namespace game {
 namespace {
@@ -35,66 +36,45 @@ class PlayerControllerTest : public ::testing::Test {
     eng::Prefs::store() = eng::ProgressStore();
     eng::installPhysics(e);
     eng::installAnimation(e);
+    eng::installParticles(e);
+    // A pad to stand on and nothing beyond: shooting mode starts with the
+    // follow camera's downward look, and past the pad that ray meets only
+    // what a test puts in its way.
+    ground = &e.create("Pad");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<eng::BoxCollider>().setSize({4, 1, 4});
   }
 
-  // The robot, its rig and its controls, built the way the gameplay scene does.
+  // The robot, its camera rig and its controls, built by the game's rig
+  // builder, standing on the ground.
   void build() {
-    rig = &e.create("CameraRig");
-    rig->addComponent<eng::SmoothFollow>();
-    rig->addComponent<eng::TouchLook>().setEnabled(false);
-    shaker = &rig->addComponent<ShakeObject>();
-    eng::GameObject& arm = e.create("Boom", &rig->transform());
-    e.create("MainCamera", &arm.transform()).addComponent<eng::Camera>();
-
-    robot = &e.create("Robot");
+    eng::GameObject& hud = eng::ui::canvas("HUD").gameObject();
+    robot = &e.create("RobotBody");
     robot->setTag("Player");
-    robot->addComponent<eng::Animator>().setController(animations::robot());
-    pc = &robot->addComponent<PlayerController>();
-    pc->mainCam = &rig->transform();
-    eng::GameObject& mount0 = e.create("FollowMount", &robot->transform());
-    eng::GameObject& mount1 = e.create("ShoulderMount", &robot->transform());
-    mount1.transform().setLocalPosition({0.5f, 1.8f, -1.5f});
-    pc->camTargetObject = {&mount0.transform(), &mount1.transform()};
-    eng::GameObject& muzzlePoint = e.create("BulletSpawn", &robot->transform());
-    muzzlePoint.transform().setLocalPosition({0.3f, 1.4f, 0.6f});
-    e.create("Flash", &muzzlePoint.transform());
-    pc->bulletSpawnPoint = &muzzlePoint.transform();
-    eng::GameObject& stream = e.create("Bullets", &muzzlePoint.transform());
-    pc->bullets = &stream.addComponent<eng::ParticleStream>();
-    stream.addComponent<BulletScript>().damage = 3.0f;
-    gunSound = &stream.addComponent<eng::AudioSource>();
-    auto clip = std::make_shared<eng::AudioClip>();
-    clip->samples.assign(44100, 0.0f);  // a second of gunfire
-    gunSound->clip = clip;
-    pc->gunMesh = &e.create("Gun", &robot->transform());
-    pc->dumyUperRotation = &e.create("UpperPitch", &robot->transform()).transform();
-
-    auto button = [&](const char* name) {
-      eng::GameObject& g = e.create(name);
-      return eng::Ref<eng::GameObject>(&g);
-    };
-    pc->fireButton = button("fireButton");
-    pc->stompButton = button("stompButton");
-    pc->missileButton = button("missileButton");
-    pc->jumpBtn = button("jumpBtn");
-    pc->carBtn = button("carBtn");
-    pc->planeBtn = button("planeBtn");
-    pc->touchPannal = button("touchPannal");
-    eng::GameObject& cross = e.create("crossHair");
-    pc->crossHair = &cross.addComponent<eng::RectTransform>();
-    eng::GameObject& mode = e.create("fireModeBtn");
-    mode.addComponent<eng::Image>().sprite = "aim";
-    pc->fireModeBtn = &mode.addComponent<eng::Button>();
-    pc->overRideSprite = "walk";
-    // Walking mode's opening look: no fire controls, crosshair, look panel or gun.
-    for (const char* hidden : {"fireButton", "missileButton", "touchPannal", "crossHair", "Gun"})
-      e.findAny(hidden)->setActive(false);
-    missileTemplate = &e.createTemplate("Missile");
-    pc->missile = missileTemplate;
+    const RobotRig built = buildRobotRig(*robot, hud);
+    pc = built.controller;
+    rig = built.rig;
+    shaker = rig->getComponent<ShakeObject>();
+    // The car and plane buttons come with those forms' controls: stand-ins.
+    pc->carBtn = &e.create("carBtn");
+    pc->planeBtn = &e.create("planeBtn");
+    wait(0.5f);
+    // The rig gave the controller every part it asks for at start (its camera among them).
+    ASSERT_FALSE(eng::Log::contains("Scene error", eng::LogLevel::Error));
+  }
+  // Everything but the ground goes; the next build starts afresh.
+  void clear() {
+    e.forEachObject([&](eng::GameObject& g) {
+      if (!g.transform().parent() && &g != ground) e.destroy(g);
+    });
     e.frame(kDt);
   }
 
-  bool on(const char* name) { return e.findAny(name)->activeSelf(); }
+  static bool on(const eng::Ref<eng::GameObject>& g) { return g->activeSelf(); }
+  bool crossHairOn() const { return pc->crossHair->gameObject().activeSelf(); }
+  const std::string& modeSprite() const {
+    return pc->fireModeBtn->gameObject().getComponent<eng::Image>()->activeSprite();
+  }
   int count(const std::string& name) const {
     int n = 0;
     e.forEachObject([&](const eng::GameObject& g) { n += g.name() == name ? 1 : 0; });
@@ -109,40 +89,62 @@ class PlayerControllerTest : public ::testing::Test {
   void wait(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
   }
+  eng::AudioSource* gunSound() const { return pc->bullets->gameObject().getComponent<eng::AudioSource>(); }
+  float streamDamage() const { return pc->bullets->gameObject().getComponent<BulletScript>()->damage; }
 
   eng::Engine e;
+  eng::GameObject* ground = nullptr;
   eng::GameObject* rig = nullptr;
   eng::GameObject* robot = nullptr;
-  eng::GameObject* missileTemplate = nullptr;
   ShakeObject* shaker = nullptr;
-  eng::AudioSource* gunSound = nullptr;
   PlayerController* pc = nullptr;
 };
 
 TEST_F(PlayerControllerTest, ShootingModeSwitchesControlsAndTheRig) {
   build();
+  const std::string walkSprite = modeSprite();
   pc->GroundShootingMode();
-  EXPECT_TRUE(pc->shootingMode);
+  EXPECT_TRUE(pc->inShootingMode());
   EXPECT_EQ(rig->transform().parent(), pc->camTargetObject[1].get());
   EXPECT_FALSE(rig->getComponent<eng::SmoothFollow>()->enabled());
   EXPECT_TRUE(rig->getComponent<eng::TouchLook>()->enabled());
   EXPECT_TRUE(robot->getComponent<eng::Animator>()->getBool("Aim"));
-  for (const char* shown : {"touchPannal", "crossHair", "fireButton", "Gun"}) EXPECT_TRUE(on(shown)) << shown;
-  for (const char* hidden : {"carBtn", "jumpBtn", "stompButton", "missileButton"}) EXPECT_FALSE(on(hidden)) << hidden;
-  EXPECT_EQ(e.findAny("fireModeBtn")->getComponent<eng::Image>()->activeSprite(), "walk");
+  EXPECT_TRUE(crossHairOn());
+  for (const auto* shown : {&pc->touchPannal, &pc->fireButton, &pc->gunMesh}) EXPECT_TRUE(on(*shown)) << (*shown)->name();
+  for (const auto* hidden : {&pc->carBtn, &pc->jumpBtn, &pc->stompButton, &pc->missileButton})
+    EXPECT_FALSE(on(*hidden)) << (*hidden)->name();
+  EXPECT_EQ(modeSprite(), pc->overRideSprite);
 
   pc->crossHair->setLocalPosition({120, -40});
   const eng::Vec3 rigAt = rig->transform().position();
   pc->GroundShootingMode();
-  EXPECT_FALSE(pc->shootingMode);
+  EXPECT_FALSE(pc->inShootingMode());
   EXPECT_EQ(rig->transform().parent(), nullptr);
   EXPECT_LT(glm::length(rig->transform().position() - rigAt), 1e-4f);  // from where the rig was
   EXPECT_TRUE(rig->getComponent<eng::SmoothFollow>()->enabled());
-  for (const char* shown : {"stompButton", "jumpBtn", "carBtn"}) EXPECT_TRUE(on(shown)) << shown;
-  for (const char* hidden : {"touchPannal", "crossHair", "fireButton", "missileButton", "Gun"})
-    EXPECT_FALSE(on(hidden)) << hidden;
+  for (const auto* shown : {&pc->stompButton, &pc->jumpBtn, &pc->carBtn}) EXPECT_TRUE(on(*shown)) << (*shown)->name();
+  EXPECT_FALSE(crossHairOn());
+  for (const auto* hidden : {&pc->touchPannal, &pc->fireButton, &pc->missileButton, &pc->gunMesh})
+    EXPECT_FALSE(on(*hidden)) << (*hidden)->name();
   EXPECT_EQ(pc->crossHair->anchoredPosition, eng::Vec2(0.0f));
-  EXPECT_EQ(e.findAny("fireModeBtn")->getComponent<eng::Image>()->activeSprite(), "aim");
+  EXPECT_EQ(modeSprite(), walkSprite);
+}
+
+TEST_F(PlayerControllerTest, TheCrosshairSitsOnTheRigCamerasViewOfTheAimPoint) {
+  build();
+  pc->GroundShootingMode();
+  eng::GameObject& wall = e.create("Wall");
+  wall.transform().setPosition(rig->transform().position() + rig->transform().forward() * 30.0f);
+  wall.transform().setRotation(rig->transform().rotation());
+  wall.addComponent<eng::BoxCollider>().setSize({50, 50, 1});
+  pc->crossHair->setLocalPosition({120, -40});
+  wait(0.1f);
+  // The rig's camera looks along the rig, so the aim point lies under the
+  // screen centre: the aim step puts the crosshair back there.
+  const eng::Camera* lens = pc->cam.get();
+  ASSERT_NE(lens, nullptr);
+  const eng::Vec3 centre = lens->worldToScreenPoint(lens->transform().position() + lens->transform().forward() * 29.5f);
+  EXPECT_LT(glm::length(pc->crossHair->screenPosition() - eng::Vec2(centre.x, centre.y)), 1.0f);
 }
 
 TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
@@ -150,33 +152,29 @@ TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
     eng::Prefs::setInt("bazokaActivated", value);
     build();
     pc->GroundShootingMode();
-    EXPECT_EQ(on("missileButton"), value == 1) << value;
-    e.forEachObject([&](eng::GameObject& g) {
-      if (!g.transform().parent()) e.destroy(g);
-    });
-    e.frame(kDt);
+    EXPECT_EQ(on(pc->missileButton), value == 1) << value;
+    clear();
   }
 }
 
 TEST_F(PlayerControllerTest, StompRefusesTheModeSwitchAndASecondStompUntilUnStomp) {
   build();
-  eng::GameObject& effect = e.create("StompWave");
-  effect.setActive(false);
-  pc->stompObj = &effect;
+  const eng::GameObject& effect = *pc->stompObj;
+  ASSERT_FALSE(effect.activeSelf());
   pc->Stomping();
-  EXPECT_TRUE(pc->transforming);
+  EXPECT_TRUE(pc->isTransforming());
   pc->GroundShootingMode();
-  EXPECT_FALSE(pc->shootingMode);
+  EXPECT_FALSE(pc->inShootingMode());
   pc->StompHit();
   EXPECT_TRUE(effect.activeSelf());
   EXPECT_FLOAT_EQ(shaker->shakeAmount, 0.08f);
   wait(0.7f);
-  EXPECT_TRUE(pc->transforming);
+  EXPECT_TRUE(pc->isTransforming());
   wait(0.15f);
-  EXPECT_FALSE(pc->transforming);
+  EXPECT_FALSE(pc->isTransforming());
   EXPECT_FALSE(effect.activeSelf());
   pc->GroundShootingMode();
-  EXPECT_TRUE(pc->shootingMode);
+  EXPECT_TRUE(pc->inShootingMode());
 }
 
 TEST_F(PlayerControllerTest, HoldingFireForOneSecondGivesThreeTicksEvenWhenTheyMiss) {
@@ -191,15 +189,19 @@ TEST_F(PlayerControllerTest, HoldingFireForOneSecondGivesThreeTicksEvenWhenTheyM
     lastTimer = shaker->shakeTimer;
   }
   EXPECT_EQ(sounds, 3);
-  EXPECT_TRUE(gunSound->isPlaying());
+  EXPECT_TRUE(gunSound()->isPlaying());
   EXPECT_TRUE(pc->bullets->isPlaying());
+  EXPECT_TRUE(pc->isFiring());
   eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
   e.frame(kDt);
-  EXPECT_FALSE(pc->groundShooting);
+  EXPECT_FALSE(pc->isFiring());
+  EXPECT_FALSE(pc->bullets->isPlaying());
 }
 
 TEST_F(PlayerControllerTest, HitTicksDealFixedDamageByKind) {
   build();
+  pc->GroundShootingMode();  // the rig rides on the shoulder, clear of the body
+  wait(0.5f);
   struct Case {
     const char* kind;
     float expectedLoss;
@@ -238,7 +240,10 @@ TEST_F(PlayerControllerTest, HitTicksDealFixedDamageByKind) {
 
 TEST_F(PlayerControllerTest, MissilePressesOneSecondApartLaunchOnceFourPointOneApartTwice) {
   build();
-  wait(4.5f);
+  // An inert stand-in for the bazooka's missile, so that every launch stays
+  // to be counted however soon the real one would blow up.
+  pc->missile = &e.createTemplate("Missile");
+  wait(4.0f);
   eng::input().pressButton("FireMissile");
   wait(1.0f);
   eng::input().pressButton("FireMissile");
@@ -250,30 +255,36 @@ TEST_F(PlayerControllerTest, MissilePressesOneSecondApartLaunchOnceFourPointOneA
   EXPECT_EQ(count("Missile(Clone)"), 2);
 }
 
-TEST_F(PlayerControllerTest, GunLevelSetsTheStreamDamage) {
-  for (auto [level, want] : {std::pair{0, 3.0f}, {2, 6.0f}, {4, 3.0f}}) {
-    eng::Prefs::setInt("gunLevel", level);
+TEST_F(PlayerControllerTest, EveryGunLevelSetsItsStreamDamage) {
+  build();
+  const float rigDamage = streamDamage();  // what the rig gives a gun never upgraded
+  clear();
+  struct Case {
+    int level;
+    float damage;
+  };
+  // Levels the shop does not sell keep the rig's value.
+  for (const Case& c : {Case{0, rigDamage}, Case{1, 5.0f}, Case{2, 6.0f}, Case{3, 8.0f}, Case{4, rigDamage},
+                        Case{-1, rigDamage}}) {
+    eng::Prefs::setInt("gunLevel", c.level);
     build();
-    EXPECT_FLOAT_EQ(pc->bullets->gameObject().getComponent<BulletScript>()->damage, want) << level;
-    e.forEachObject([&](eng::GameObject& g) {
-      if (!g.transform().parent()) e.destroy(g);
-    });
-    e.frame(kDt);
+    EXPECT_FLOAT_EQ(streamDamage(), c.damage) << "gun level " << c.level;
+    clear();
   }
 }
 
 TEST_F(PlayerControllerTest, ShootingModeCancelsThePlaneButtonsReturn) {
   build();
-  e.findAny("planeBtn")->setActive(false);
+  pc->planeBtn->setActive(false);
   pc->EnablePlaneButton();
   wait(1.0f);
   pc->GroundShootingMode();
   wait(1.5f);
-  EXPECT_FALSE(on("planeBtn"));
+  EXPECT_FALSE(on(pc->planeBtn));
   pc->GroundShootingMode();
   pc->EnablePlaneButton();
   wait(2.1f);
-  EXPECT_TRUE(on("planeBtn"));
+  EXPECT_TRUE(on(pc->planeBtn));
 }
 
 TEST_F(PlayerControllerTest, AimingFarOffTheViewSnapsTheGunToItsRestPose) {

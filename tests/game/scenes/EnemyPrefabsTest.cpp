@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/Damage.h"
 #include "game/combat/EnemyFireGrounded.h"
-#include "game/combat/MissileMover.h"
 #include "game/combat/PlaneScript.h"
 #include "game/scenes/EnemyPrefabs.h"
 

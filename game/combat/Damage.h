@@ -1,0 +1,57 @@
+// The one rule for what a hit does. The touched object's tag says what kind
+// of target it is and where its health is kept; the weapon says what a hit is
+// worth to each kind. Every weapon deals its hits through `applyHit`: the
+// robot's gun and bazooka, the enemies' guns and missiles, the lethal ground,
+// and the plane and the car when they fight.
+//
+//   "Enemy"  a ground shooter (soldier, turret gun, vehicle gun) or an enemy
+//            aircraft: the EnemyFireGrounded or PlaneScript on that object
+//   "car"    the root of an enemy vehicle or turret: its ground shooter, child
+//            2 of the root's child 0. A wrecked root is retagged "Finish" and
+//            takes no more hits
+//   "Player" the player's body: the GameManager's player health
+#pragma once
+
+#include <optional>
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+class EnemyFireGrounded;
+
+// What one hit is worth to each kind of target; a kind left empty is not hurt.
+struct HitDamage {
+  std::optional<float> groundShooter = std::nullopt;
+  std::optional<float> aircraft = std::nullopt;
+  std::optional<float> vehicle = std::nullopt;
+  std::optional<float> player = std::nullopt;
+};
+
+enum class HitKind { None, GroundShooter, Aircraft, Vehicle, Player };
+
+// Deals one hit to `touched`; returns the kind of target it hurt, None when
+// nothing there takes damage from this weapon.
+HitKind applyHit(eng::GameObject& touched, const HitDamage& damage);
+
+// The ground shooter of an enemy vehicle or turret root, or null.
+EnemyFireGrounded* vehicleShooter(eng::GameObject& root);
+
+// What each weapon's hit is worth.
+namespace hits {
+// One tick of the robot's gun (its aim ray, five times a second).
+inline constexpr HitDamage kRobotGun{.groundShooter = 10.0f, .aircraft = 50.0f, .vehicle = 10.0f};
+// A missile's first contact: its own damage, and a vehicle's gun wrecked
+// outright, whatever the missile.
+inline HitDamage missile(float damage) {
+  return {.groundShooter = damage, .aircraft = damage, .vehicle = 500.0f, .player = damage};
+}
+// One hit-scan shot of a ground shooter.
+inline HitDamage enemyShot(float damage) { return {.player = damage}; }
+// Deadly ground: more than any health level gives.
+inline constexpr HitDamage kLethal{.player = 1000.0f};
+}  // namespace hits
+
+}  // namespace game
