@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/ProgressStore.h"
+#include "game/combat/Damage.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/HitScript.h"
 #include "game/combat/MissileMover.h"
@@ -184,6 +185,55 @@ TEST_F(CombatTest, MissileOnAVehicleRootDeals500AndTheRootGoesIn1Point5Seconds) 
   EXPECT_TRUE(root);
   run(0.2f);
   EXPECT_FALSE(root);
+}
+
+TEST_F(CombatTest, OneRuleDealsEachWeaponsHitByTheTouchedTag) {
+  // Health deep enough that no case kills anything.
+  EnemyFireGrounded& soldier = shooter({-10, 0, 40}, true, 5000);
+  EnemyFireGrounded& vehicleGun = shooter({0, 0.5f, 40}, false, 5000);
+  eng::GameObject& vehicleRoot = *vehicle;
+  EnemyFireGrounded& wreckGun = shooter({10, 0.5f, 40}, false, 5000);
+  eng::GameObject& wreck = *vehicle;
+  wreck.setTag("Finish");  // a vehicle already blown up
+  eng::GameObject& jet = e.create("Jet", &group->transform());
+  jet.setTag("Enemy");
+  auto& aircraft = jet.addComponent<PlaneScript>();
+  aircraft.enemyHealth = 5000;
+  eng::GameObject& rock = e.create("Rock");
+  gm->playerHealth = 5000;
+
+  struct Case {
+    const char* what;
+    eng::GameObject* touched;
+    HitDamage weapon;
+    HitKind kind;
+    float* health;  // the health the hit should take from
+    float loss;
+  };
+  const Case cases[] = {
+      {"gun on a soldier", &soldier.gameObject(), hits::kRobotGun, HitKind::GroundShooter, &soldier.enemyHealth, 10},
+      {"gun on an aircraft", &jet, hits::kRobotGun, HitKind::Aircraft, &aircraft.enemyHealth, 50},
+      {"gun on a vehicle", &vehicleRoot, hits::kRobotGun, HitKind::Vehicle, &vehicleGun.enemyHealth, 10},
+      {"gun on the vehicle's own gun", &vehicleGun.gameObject(), hits::kRobotGun, HitKind::GroundShooter,
+       &vehicleGun.enemyHealth, 10},
+      {"gun on the player", player, hits::kRobotGun, HitKind::None, &gm->playerHealth, 0},
+      {"missile on a soldier", &soldier.gameObject(), hits::missile(35), HitKind::GroundShooter, &soldier.enemyHealth,
+       35},
+      {"missile on an aircraft", &jet, hits::missile(35), HitKind::Aircraft, &aircraft.enemyHealth, 35},
+      {"missile on a vehicle", &vehicleRoot, hits::missile(35), HitKind::Vehicle, &vehicleGun.enemyHealth, 500},
+      {"missile on a wreck", &wreck, hits::missile(35), HitKind::None, &wreckGun.enemyHealth, 0},
+      {"missile on the player", player, hits::missile(35), HitKind::Player, &gm->playerHealth, 35},
+      {"missile on scenery", &rock, hits::missile(35), HitKind::None, &gm->playerHealth, 0},
+      {"enemy shot on the player", player, hits::enemyShot(1), HitKind::Player, &gm->playerHealth, 1},
+      {"enemy shot on a comrade", &soldier.gameObject(), hits::enemyShot(1), HitKind::None, &soldier.enemyHealth, 0},
+      {"deadly ground on the player", player, hits::kLethal, HitKind::Player, &gm->playerHealth, 1000},
+      {"deadly ground under a soldier", &soldier.gameObject(), hits::kLethal, HitKind::None, &soldier.enemyHealth, 0},
+  };
+  for (const Case& c : cases) {
+    const float before = *c.health;
+    EXPECT_EQ(applyHit(*c.touched, c.weapon), c.kind) << c.what;
+    EXPECT_FLOAT_EQ(before - *c.health, c.loss) << c.what;
+  }
 }
 
 TEST_F(CombatTest, AircraftHitTwiceAtZeroDiesTwice) {
