@@ -8,65 +8,50 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/particles/ParticleStream.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/content/Animations.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
+#include "game/player/PlayerController.h"
+#include "game/scenes/RobotRig.h"
 
 namespace game {
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr float kWalkSpeed = 2.0f;  // root motion of the test walk at "Forward" 1
 
-std::shared_ptr<eng::AnimatorController> locomotion() {
-  auto idle = std::make_shared<eng::AnimationClip>();
-  idle->name = "Idle";
-  auto walk = std::make_shared<eng::AnimationClip>();
-  walk->name = "Walk";
-  walk->rootVelocity({0, 0, kWalkSpeed});
-  auto air = std::make_shared<eng::AnimationClip>();
-  air->name = "Airborne";
-  auto c = std::make_shared<eng::AnimatorController>();
-  for (const char* f : {"Forward", "Turn", "Jump", "JumpLeg"}) c->addParameter(f, eng::ParamType::Float);
-  c->addParameter("OnGround", eng::ParamType::Bool, 1.0f);
-  eng::AnimatorState grounded;
-  grounded.name = "Grounded";
-  grounded.blendParameter = "Forward";
-  grounded.blend = {{idle, 0.0f}, {walk, 1.0f}};
-  c->addState(grounded);
-  eng::AnimatorState airborne;
-  airborne.name = "Airborne";
-  airborne.clip = air;
-  c->addState(airborne);
-  c->addTransition("Grounded", "Airborne", {{"OnGround", eng::Condition::IfNot, 0}});
-  c->addTransition("Airborne", "Grounded", {{"OnGround", eng::Condition::If, 0}});
-  return c;
+// The root-motion speed of the robot's locomotion blend at "Forward" f
+// (idle at 0, walk at 0.5, run at 1).
+float rootSpeed(float f) {
+  if (f <= 0.5f) return f / 0.5f * animations::kRobotWalkSpeed;
+  return animations::kRobotWalkSpeed + (f - 0.5f) / 0.5f * (animations::kRobotRunSpeed - animations::kRobotWalkSpeed);
 }
 
+// The robot as the gameplay scene builds it, standing on open ground.
 class CharacterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();
+    eng::Prefs::store() = eng::ProgressStore();
     eng::installPhysics(e);
     eng::installAnimation(e);
+    eng::installParticles(e);
     eng::GameObject& ground = e.create("ground");
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
-    eng::GameObject& cam = e.create("cam");
-    camera = &cam.transform();
-    robot = &e.create("robot");
-    robot->transform().setPosition({0, 0.02f, 0});
-    body = &robot->addComponent<eng::Rigidbody>();
-    body->setMass(1);  // the extra airborne pull is a force: twice gravity needs a mass of 1
-    capsule = &robot->addComponent<eng::CapsuleCollider>();
-    capsule->setRadius(0.4f);
-    capsule->setHeight(2.0f);
-    capsule->setCenter({0, 1, 0});
-    animator = &robot->addComponent<eng::Animator>();
-    animator->setController(locomotion());
-    character = &robot->addComponent<CharacterMovement>();
-    user = &robot->addComponent<CharacterUserControl>();
-    user->m_Cam = camera;
+    robot = &e.create("RobotBody");
+    robot->setTag("Player");
+    const RobotRig rig = buildRobotRig(*robot, eng::ui::canvas("HUD").gameObject());
+    controller = rig.controller;
+    body = robot->getComponent<eng::Rigidbody>();
+    capsule = robot->getComponent<eng::CapsuleCollider>();
+    animator = robot->getComponent<eng::Animator>();
+    character = robot->getComponent<CharacterMovement>();
+    user = robot->getComponent<CharacterUserControl>();
+    standingHeight = capsule->height();
     settle();
   }
   void settle() {
@@ -76,13 +61,14 @@ class CharacterTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
   }
   eng::Engine e;
-  eng::Transform* camera = nullptr;
   eng::GameObject* robot = nullptr;
+  PlayerController* controller = nullptr;
   eng::Rigidbody* body = nullptr;
   eng::CapsuleCollider* capsule = nullptr;
   eng::Animator* animator = nullptr;
   CharacterMovement* character = nullptr;
   CharacterUserControl* user = nullptr;
+  float standingHeight = 0.0f;
 };
 
 TEST_F(CharacterTest, StickForwardWalksByRootMotionWithDampedForward) {
@@ -95,23 +81,23 @@ TEST_F(CharacterTest, StickForwardWalksByRootMotionWithDampedForward) {
   run(1.0f);
   EXPECT_NEAR(animator->getFloat("Forward"), 1.0f, 0.02f);
   EXPECT_FLOAT_EQ(animator->speed, 1.0f);
-  EXPECT_NEAR(body->velocity().z, kWalkSpeed, 0.15f);
+  EXPECT_NEAR(body->velocity().z, rootSpeed(1.0f), 0.15f);
   EXPECT_GT(robot->transform().position().z, 1.0f);
 }
 
 TEST_F(CharacterTest, ShootingModeStickBackWalksBackwardAtSevenTenths) {
-  user->takeHorizontalInput = false;
+  controller->GroundShootingMode();
   eng::input().setAxis("Vertical", eng::InputSource::Gamepad, -1.0f);
   run(1.0f);
   EXPECT_NEAR(user->moveRequest().z, 0.6f, 1e-4);  // forward along the camera, at most 0.6
   EXPECT_FLOAT_EQ(animator->speed, 0.8f);
   EXPECT_LT(body->velocity().z, 0.0f);
-  // The walk blend at 0.6 moves the root at 0.6 of the walk; backwards at 0.7 of that.
-  EXPECT_NEAR(body->velocity().z, -0.7f * 0.6f * kWalkSpeed * 0.8f, 0.2f);
+  // The blend at 0.6 played at 0.8 moves the root forward; backwards at 0.7 of that.
+  EXPECT_NEAR(body->velocity().z, -0.7f * rootSpeed(0.6f) * 0.8f, 0.2f);
 }
 
 TEST_F(CharacterTest, ShootingModeIgnoresTheStickSideways) {
-  user->takeHorizontalInput = false;
+  controller->GroundShootingMode();
   eng::input().setAxis("Horizontal", eng::InputSource::Gamepad, 1.0f);
   const eng::Vec3 start = robot->transform().position();
   run(0.5f);
@@ -158,7 +144,7 @@ TEST_F(CharacterTest, JumpRefusedWhileCrouchingStillPushesForward) {
   eng::input().setKey("c", true);
   run(0.1f);
   EXPECT_TRUE(character->isCrouching());
-  EXPECT_FLOAT_EQ(capsule->height(), 1.0f);
+  EXPECT_FLOAT_EQ(capsule->height(), standingHeight / 2);
   const float z0 = robot->transform().position().z;
   eng::input().pressButton("Jump");
   e.frame(kDt);
@@ -170,7 +156,7 @@ TEST_F(CharacterTest, JumpRefusedWhileCrouchingStillPushesForward) {
   eng::input().setKey("c", false);
   run(0.1f);
   EXPECT_FALSE(character->isCrouching());
-  EXPECT_FLOAT_EQ(capsule->height(), 2.0f);
+  EXPECT_FLOAT_EQ(capsule->height(), standingHeight);
 }
 
 TEST_F(CharacterTest, LowCeilingKeepsTheCrouch) {
@@ -182,7 +168,7 @@ TEST_F(CharacterTest, LowCeilingKeepsTheCrouch) {
   eng::input().setKey("c", false);
   run(0.2f);
   EXPECT_TRUE(character->isCrouching());
-  EXPECT_FLOAT_EQ(capsule->height(), 1.0f);
+  EXPECT_FLOAT_EQ(capsule->height(), standingHeight / 2);
 }
 
 TEST_F(CharacterTest, DisabledPartsDoNothing) {
