@@ -1,8 +1,8 @@
 // The one rule for what a hit does. The touched object's tag says what kind
 // of target it is and where its health is kept; the weapon says what a hit is
 // worth to each kind. Every weapon deals its hits through `applyHit`: the
-// robot's gun and bazooka, the enemies' guns and missiles, the lethal ground,
-// and the plane and the car when they fight.
+// robot's gun and bazooka, the ground shooters' shots, the deadly ground, and
+// the plane and the car when they fight.
 //
 //   "Enemy"  a ground shooter (soldier, turret gun, vehicle gun) or an enemy
 //            aircraft: the EnemyFireGrounded or PlaneScript on that object
@@ -41,7 +41,7 @@ EnemyFireGrounded* vehicleShooter(eng::GameObject& root);
 
 // What each weapon's hit is worth.
 namespace hits {
-// One tick of the robot's gun (its aim ray, five times a second).
+// One tick of the robot's gun: what its aim ray touches, on the gun's sound gate.
 inline constexpr HitDamage kRobotGun{.groundShooter = 10.0f, .aircraft = 50.0f, .vehicle = 10.0f};
 // A missile's first contact: its own damage, and a vehicle's gun wrecked
 // outright, whatever the missile.

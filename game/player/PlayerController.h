@@ -49,8 +49,8 @@ class PlayerController : public eng::Script<PlayerController> {
   void LeftFoot();
   void RightFoot();
 
-  // What the robot is doing: aiming (shooting mode), busy with a stomp or a
-  // change of form (no mode switch meanwhile), holding the gun's trigger.
+  // What the robot is doing: aiming (shooting mode), busy with a stomp (no
+  // mode switch or second stomp meanwhile), holding the gun's trigger.
   bool inShootingMode() const { return shootingMode; }
   bool isTransforming() const { return transforming; }
   bool isFiring() const { return groundShooting; }
