@@ -152,6 +152,10 @@ TEST(ScenarioProbe, RecordsPoseVelocityAndHealthAndChecksThem) {
   guard.addComponent<Keeper>().health = 30;
   guard.setActive(false);  // an inactive keeper still answers, for its own object
   e.create("Post");
+  // A copy of a template is found by the copy's name, never the template.
+  GameObject& pattern = e.createTemplate("Crate");
+  e.create("Lid", &pattern.transform());
+  e.instantiate(pattern, {5, 0, 0}, Quat{1, 0, 0, 0});
 
   Scenario s;
   std::string error;
@@ -166,6 +170,9 @@ TEST(ScenarioProbe, RecordsPoseVelocityAndHealthAndChecksThem) {
                               "at 0.5 expect-probe Post health > 0\n"
                               "at 0.5 expect-probe Ghost exists == 0\n"
                               "at 0.5 expect-probe Ghost x == 0\n"
+                              "at 0.5 expect-probe Crate exists == 0\n"
+                              "at 0.5 expect-probe Crate(Clone) x == 5\n"
+                              "at 0.5 expect-probe Lid x == 5\n"
                               "at 0.6 quit\n",
                               s, error))
       << error;
@@ -193,7 +200,7 @@ TEST(ScenarioProbe, RecordsPoseVelocityAndHealthAndChecksThem) {
 
   std::vector<bool> results;
   for (const auto& c : s.checks()) results.push_back(c.ok);
-  EXPECT_EQ(results, (std::vector<bool>{true, true, true, false, false, true, false}));
+  EXPECT_EQ(results, (std::vector<bool>{true, true, true, false, false, true, false, true, true, true}));
   EXPECT_EQ(s.checks()[3].detail, "Guard active = 0");
   EXPECT_EQ(s.checks()[4].detail, "Post has no health");
   EXPECT_EQ(s.checks()[6].detail, "Ghost does not exist");
