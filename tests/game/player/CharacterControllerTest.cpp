@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
@@ -42,16 +43,12 @@ std::shared_ptr<eng::AnimatorController> locomotion() {
   return c;
 }
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public eng::testing::EngineFixture {
  protected:
+  CharacterTest() : EngineFixture(kDt) {}
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::installPhysics(e);
-    eng::installAnimation(e);
-    eng::GameObject& ground = e.create("ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+    installPhysicsAndAnimation();
+    flatGround("ground");
     eng::GameObject& cam = e.create("cam");
     camera = &cam.transform();
     robot = &e.create("robot");
@@ -72,10 +69,6 @@ class CharacterTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 30; ++i) e.frame(kDt);
   }
-  void run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
-  }
-  eng::Engine e;
   eng::Transform* camera = nullptr;
   eng::GameObject* robot = nullptr;
   eng::Rigidbody* body = nullptr;

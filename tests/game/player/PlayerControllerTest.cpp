@@ -21,21 +21,16 @@
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/PlaneScript.h"
 #include "game/player/PlayerController.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class PlayerControllerTest : public ::testing::Test {
+class PlayerControllerTest : public eng::testing::EngineFixture {
  protected:
-  void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::Prefs::store() = eng::ProgressStore();
-    eng::installPhysics(e);
-    eng::installAnimation(e);
-  }
+  void SetUp() override { installPhysicsAndAnimation(); }
 
   // The robot, its rig and its controls, built the way the gameplay scene does.
   void build() {
@@ -102,15 +97,12 @@ class PlayerControllerTest : public ::testing::Test {
   }
   void hold(float seconds) {
     eng::input().setButton("FireBullets", eng::InputSource::Touch, true);
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
+    run(seconds);
     eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
     e.frame(kDt);
   }
-  void wait(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
-  }
+  void wait(float seconds) { run(seconds); }
 
-  eng::Engine e;
   eng::GameObject* rig = nullptr;
   eng::GameObject* robot = nullptr;
   eng::GameObject* missileTemplate = nullptr;
