@@ -31,6 +31,10 @@ nlohmann::json makeRunDump(const Engine& e, const Scenario* scenario) {
     for (const CheckResult& c : scenario->checks())
       checks.push_back({{"line", c.line}, {"action", c.action}, {"ok", c.ok}, {"detail", c.detail}});
   d["checks"] = checks;
+  json probes = json::array();
+  if (scenario)
+    for (const ProbeSample& p : scenario->probes()) probes.push_back(toJson(p));
+  d["probes"] = probes;
   return d;
 }
 

@@ -1,5 +1,6 @@
 // What a run leaves behind for tools and tests: the active scene, every saved
-// key, the host events in order, the log lines and the scenario's checks.
+// key, the host events in order, the log lines, the scenario's checks and
+// what its probes saw.
 #pragma once
 
 #include <string>

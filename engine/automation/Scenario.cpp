@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Component.h"
@@ -46,7 +47,50 @@ constexpr Verb kVerbs[] = {
     {"key", "n"},            {"axis", "nff"},         {"drag", "nff"},       {"message", "nnR"},
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
     {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
+    {"probe", "n"},          {"expect-probe", "nnnf"},
 };
+
+// What `expect-probe` can compare: a probed value as a number.
+constexpr const char* kProbeFields[] = {"exists", "active", "health", "x", "y", "z", "speed", "pitch", "heading", "roll"};
+constexpr const char* kComparisons[] = {"<", "<=", ">", ">=", "==", "!="};
+
+template <size_t N>
+bool oneOf(const std::string& s, const char* const (&list)[N]) {
+  for (const char* k : list)
+    if (s == k) return true;
+  return false;
+}
+
+// The field of a sample as a number; empty when the sample has none (a
+// missing object has only "exists", an object without a body no speed).
+std::optional<double> probedValue(const ProbeSample& s, const std::string& field) {
+  if (field == "exists") return s.exists ? 1.0 : 0.0;
+  if (!s.exists) return std::nullopt;
+  if (field == "active") return s.active ? 1.0 : 0.0;
+  if (field == "health") return s.health ? std::optional<double>(*s.health) : std::nullopt;
+  if (field == "speed") return s.velocity ? std::optional<double>(glm::length(*s.velocity)) : std::nullopt;
+  if (field == "x") return s.position.x;
+  if (field == "y") return s.position.y;
+  if (field == "z") return s.position.z;
+  if (field == "pitch") return s.euler.x;
+  if (field == "heading") return s.euler.y;
+  return s.euler.z;  // roll
+}
+
+bool compare(double got, const std::string& op, double want) {
+  if (op == "<") return got < want;
+  if (op == "<=") return got <= want;
+  if (op == ">") return got > want;
+  if (op == ">=") return got >= want;
+  if (op == "==") return got == want;
+  return got != want;
+}
+
+std::string shortNumber(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
 
 const Verb* findVerb(const std::string& v) {
   for (const Verb& k : kVerbs)
@@ -104,6 +148,10 @@ bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
     if (rest) a.args.push_back(joinFrom(w, 3 + fixed));
     if ((a.verb == "hold" || a.verb == "axis") && std::stod(a.args.back()) < 0)
       return fail("a duration cannot be negative");
+    if (a.verb == "expect-probe" && !oneOf(a.args[1], kProbeFields))
+      return fail("'" + a.args[1] + "' is not a probed value (exists, active, health, x, y, z, speed, pitch, heading, roll)");
+    if (a.verb == "expect-probe" && !oneOf(a.args[2], kComparisons))
+      return fail("'" + a.args[2] + "' is not a comparison (<, <=, >, >=, ==, !=)");
     s.actions_.push_back(std::move(a));
     std::string t = line;
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.pop_back();
@@ -250,6 +298,13 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     if (!screenshot) return record(a, false, "nothing is drawn in this run (use --render or a window)");
     const bool ok = screenshot(g[0]);
     record(a, ok, ok ? "wrote " + g[0] : "could not write " + g[0]);
+  } else if (v == "probe") {
+    probes_.push_back(probeObject(e, g[0]));
+  } else if (v == "expect-probe") {
+    const ProbeSample sample = probeObject(e, g[0]);
+    const std::optional<double> got = probedValue(sample, g[1]);
+    if (!got) return record(a, false, g[0] + (sample.exists ? " has no " + g[1] : " does not exist"));
+    record(a, compare(*got, g[2], std::stod(g[3])), g[0] + " " + g[1] + " = " + shortNumber(*got));
   } else if (v == "quit") {
     e.quitRequested = true;
   }

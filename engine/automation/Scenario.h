@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/automation/StateProbe.h"
+
 namespace eng {
 
 class Engine;
@@ -40,6 +42,8 @@ class Scenario {
   bool finished() const { return next_ >= actions_.size() && holds_.empty(); }
   const std::vector<ScenarioAction>& actions() const { return actions_; }
   const std::vector<CheckResult>& checks() const { return checks_; }
+  // What each `probe` saw, in the order they ran.
+  const std::vector<ProbeSample>& probes() const { return probes_; }
   bool failed() const;
   // Takes a screenshot; unset when nothing is drawn.
   std::function<bool(const std::string& path)> screenshot;
@@ -56,6 +60,7 @@ class Scenario {
   std::vector<std::string> texts_;
   std::vector<Hold> holds_;
   std::vector<CheckResult> checks_;
+  std::vector<ProbeSample> probes_;
   size_t next_ = 0;
   bool prefsDone_ = false;
 };

@@ -27,6 +27,12 @@ void EnemyFireGrounded::start() {
                         "Scene error: ground shooter " + gameObject().name() + " misses a reference");
 }
 
+std::optional<float> EnemyFireGrounded::probeHealth(const eng::GameObject& object) const {
+  if (&object == &gameObject()) return enemyHealth;
+  if (!gameObject().getComponent<eng::Animator>() && &object == root()) return enemyHealth;
+  return std::nullopt;
+}
+
 eng::GameObject* EnemyFireGrounded::root() const {
   const eng::Transform* p = transform().parent();
   const eng::Transform* pp = p ? p->parent() : nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/HealthHolder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/Layers.h"
@@ -20,11 +21,14 @@ class AudioSource;
 
 namespace game {
 
-class EnemyFireGrounded : public eng::Script<EnemyFireGrounded> {
+class EnemyFireGrounded : public eng::Script<EnemyFireGrounded>, public eng::HealthHolder {
  public:
   void start() override;
   void update() override;
   void ReduceEnemyHealth(float damage);
+  // Its health, for its own object and, for a mounted gun, for the vehicle
+  // or turret it is mounted on (the target of the mission).
+  std::optional<float> probeHealth(const eng::GameObject& object) const override;
 
   eng::Ref<eng::GameObject> bullet;  // template
   eng::Ref<eng::Transform> bulletSpawnLocation;

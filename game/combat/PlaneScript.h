@@ -3,13 +3,17 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/HealthHolder.h"
 #include "engine/ui/Slider.h"
 
 namespace game {
 
-class PlaneScript : public eng::Script<PlaneScript> {
+class PlaneScript : public eng::Script<PlaneScript>, public eng::HealthHolder {
  public:
   void ReduceEnemyHealth(float damage);
+  std::optional<float> probeHealth(const eng::GameObject& object) const override {
+    return &object == &gameObject() ? std::optional<float>(enemyHealth) : std::nullopt;
+  }
 
   float enemyHealth = 0.0f;
   eng::Ref<eng::GameObject> mainCanvas;

@@ -87,6 +87,13 @@ void GameManager::update() {
     if (eng::Transform* p = player.get()) m->setTarget(p);
 }
 
+std::optional<float> GameManager::probeHealth(const eng::GameObject& object) const {
+  if (&object == &gameObject()) return playerHealth;
+  for (const auto& body : players)
+    if (body.get() == &object) return playerHealth;
+  return std::nullopt;
+}
+
 void GameManager::ReducePlayerHealth(float damage) {
   playerHealth -= damage;
   if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/HealthHolder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -18,7 +19,7 @@ class Timer;
 class UIManager1;
 class MiniMap;
 
-class GameManager : public eng::Script<GameManager> {
+class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
  public:
   eng::Ref<eng::Transform> player;      // the body the player controls now
   float playerHealth = 100.0f;
@@ -47,6 +48,9 @@ class GameManager : public eng::Script<GameManager> {
   void update() override;
 
   void ReducePlayerHealth(float damage);
+  // The player's health, for this object and for either of the player's
+  // bodies: the player has one health whatever the form.
+  std::optional<float> probeHealth(const eng::GameObject& object) const override;
   // Only the first call of a scene reaches the HUD.
   void GameOver(bool status);
   void ActiveMissionDailog(int missionObj, const std::string& missionDesc);

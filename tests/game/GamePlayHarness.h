@@ -16,15 +16,14 @@
 #include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/UIManager1.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game::testing {
 
 class GamePlayHarness {
  public:
   explicit GamePlayHarness(const std::map<std::string, int>& prefs = {}) {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::Prefs::store() = eng::ProgressStore();
+    eng::testing::freshLogAndStore();
     for (const auto& [k, v] : prefs) eng::Prefs::setInt(k, v);
     eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>());
     ReciveAndroidMsgUtil::resetMark();

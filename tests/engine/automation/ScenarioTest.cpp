@@ -4,7 +4,11 @@
 #include "engine/automation/RunDump.h"
 #include "engine/automation/Scenario.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HealthHolder.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/store/ProgressStore.h"
 
 namespace eng {
@@ -28,6 +32,10 @@ TEST(ScenarioParse, MalformedLinesNameTheirLineNumber) {
       {"at 1 quit now\n", "line 1: 'quit' takes 0 argument(s), not 1"},
       {"at 1 expect-log\n", "line 1: 'expect-log' takes 1 argument(s), not 0"},
       {"at 1\n", "line 1: expected an action"},
+      {"at 1 probe\n", "line 1: 'probe' takes 1 argument(s), not 0"},
+      {"at 1 expect-probe A health <= x\n", "line 1: 'x' is not a number"},
+      {"at 1 expect-probe A mood == 1\n", "line 1: 'mood' is not a probed value"},
+      {"at 1 expect-probe A health => 1\n", "line 1: '=>' is not a comparison"},
   };
   for (const Case& c : cases) {
     Scenario s;
@@ -112,6 +120,104 @@ TEST(ScenarioRun, ChecksAreRecordedAndMissingObjectsFailWithoutCrashing) {
   EXPECT_EQ(dump["checks"].size(), 9u);
   EXPECT_EQ(dump["checks"][1]["line"], 3);
   EXPECT_FALSE(dump["log"].empty());
+}
+
+// Health kept on its own object, and a keeper that answers for another
+// object too (as a manager keeps the health of the player's body).
+class Keeper : public Script<Keeper>, public HealthHolder {
+ public:
+  std::optional<float> probeHealth(const GameObject& object) const override {
+    if (&object == &gameObject() || (ward && ward.get() == &object)) return health;
+    return std::nullopt;
+  }
+  float health = 0.0f;
+  Ref<GameObject> ward;
+};
+
+TEST(ScenarioProbe, RecordsPoseVelocityAndHealthAndChecksThem) {
+  Log::setEcho(false);
+  Log::clear();
+  Prefs::store() = ProgressStore();
+  Engine e;
+  installPhysics(e).setGravity({0, 0, 0});
+  GameObject& ball = e.create("Ball");
+  ball.transform().setPositionAndRotation({1, 2, 3}, fromEuler(0, 90, 0));
+  ball.addComponent<SphereCollider>();
+  ball.addComponent<Rigidbody>().setVelocity({4, 0, 0});
+  GameObject& manager = e.create("Manager");
+  auto& keeper = manager.addComponent<Keeper>();
+  keeper.health = 75;
+  keeper.ward = &ball;
+  GameObject& guard = e.create("Guard");
+  guard.addComponent<Keeper>().health = 30;
+  guard.setActive(false);  // an inactive keeper still answers, for its own object
+  e.create("Post");
+  // A copy of a template is found by the copy's name, never the template.
+  GameObject& pattern = e.createTemplate("Crate");
+  e.create("Lid", &pattern.transform());
+  e.instantiate(pattern, {5, 0, 0}, Quat{1, 0, 0, 0});
+
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::parse("at 0.5 probe Ball\n"
+                              "at 0.5 probe Guard\n"
+                              "at 0.5 probe Post\n"
+                              "at 0.5 probe Ghost\n"
+                              "at 0.5 expect-probe Ball speed > 3.9\n"
+                              "at 0.5 expect-probe Ball x >= 2.5\n"
+                              "at 0.5 expect-probe Guard health == 30\n"
+                              "at 0.5 expect-probe Guard active == 1\n"
+                              "at 0.5 expect-probe Post health > 0\n"
+                              "at 0.5 expect-probe Ghost exists == 0\n"
+                              "at 0.5 expect-probe Ghost x == 0\n"
+                              "at 0.5 expect-probe Crate exists == 0\n"
+                              "at 0.5 expect-probe Crate(Clone) x == 5\n"
+                              "at 0.5 expect-probe Lid x == 5\n"
+                              "at 0.6 quit\n",
+                              s, error))
+      << error;
+  while (!e.quitRequested) {
+    s.step(e);
+    e.frame(1.0f / 60.0f);
+  }
+  ASSERT_EQ(s.probes().size(), 4u);
+  const ProbeSample& b = s.probes()[0];
+  EXPECT_TRUE(b.exists && b.active);
+  EXPECT_NEAR(b.t, 0.5, 1.0 / 60.0);
+  EXPECT_NEAR(b.position.x, 1 + 4 * b.t, 0.15);  // it moved at its velocity
+  EXPECT_NEAR(b.euler.y, 90, 1e-3);
+  ASSERT_TRUE(b.velocity && b.health);
+  EXPECT_NEAR(b.velocity->x, 4, 1e-3);
+  EXPECT_EQ(*b.health, 75);  // kept by the manager on another object
+  const ProbeSample& g = s.probes()[1];
+  EXPECT_TRUE(g.exists);
+  EXPECT_FALSE(g.active);
+  EXPECT_FALSE(g.velocity);
+  EXPECT_EQ(g.health, std::optional<float>(30));
+  EXPECT_TRUE(s.probes()[2].exists);
+  EXPECT_FALSE(s.probes()[2].health);  // nobody keeps health for it
+  EXPECT_FALSE(s.probes()[3].exists);
+
+  std::vector<bool> results;
+  for (const auto& c : s.checks()) results.push_back(c.ok);
+  EXPECT_EQ(results, (std::vector<bool>{true, true, true, false, false, true, false, true, true, true}));
+  EXPECT_EQ(s.checks()[3].detail, "Guard active = 0");
+  EXPECT_EQ(s.checks()[4].detail, "Post has no health");
+  EXPECT_EQ(s.checks()[6].detail, "Ghost does not exist");
+
+  // In the dump a missing object's fields, and values an object has not, are null.
+  const auto dump = makeRunDump(e, &s);
+  ASSERT_EQ(dump["probes"].size(), 4u);
+  EXPECT_EQ(dump["probes"][0]["name"], "Ball");
+  EXPECT_EQ(dump["probes"][0]["health"], 75.0);
+  EXPECT_EQ(dump["probes"][0]["position"].size(), 3u);
+  EXPECT_EQ(dump["probes"][1]["active"], false);
+  EXPECT_TRUE(dump["probes"][1]["velocity"].is_null());
+  EXPECT_TRUE(dump["probes"][2]["health"].is_null());
+  const auto& ghost = dump["probes"][3];
+  EXPECT_EQ(ghost["exists"], false);
+  for (const char* field : {"active", "position", "euler", "velocity", "health"}) EXPECT_TRUE(ghost[field].is_null()) << field;
+  EXPECT_TRUE(makeRunDump(e, nullptr)["probes"].empty());
 }
 
 TEST(CommandLine, GoodAndBadArguments) {

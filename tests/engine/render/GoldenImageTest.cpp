@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/UiBuilder.h"
+#include "tests/DrawingTests.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class GoldenImageTest : public ::testing::Test {
     o.width = 384;
     o.height = 216;
     display = eng::Display::open(engine, o);
-    if (!display) GTEST_SKIP() << "no offscreen GL here";
+    TRIMORPH_REQUIRE_DRAWING(display, "no offscreen GL here");
     eng::Environment::current() = eng::Environment{};
   }
   void TearDown() override {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Font.h"
+#include "tests/DrawingTests.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
     font = eng::Font::ui();
-    if (!font) GTEST_SKIP() << "no UI font in the data folder";
+    TRIMORPH_REQUIRE_DRAWING(font, "no UI font in the data folder");
   }
   eng::Font* font = nullptr;
   std::vector<eng::GlyphQuad> quads;

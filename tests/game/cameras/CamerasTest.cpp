@@ -10,20 +10,16 @@
 #include "game/cameras/OrbitCam_Simple.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/cameras/TouchAim.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
 
 constexpr float kDt = 0.02f;
 
-class CamerasTest : public ::testing::Test {
+class CamerasTest : public eng::testing::EngineFixture {
  protected:
-  void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::Random::seed(5);
-  }
-  eng::Engine e;
+  void SetUp() override { eng::Random::seed(5); }
 };
 
 TEST_F(CamerasTest, SecondShakeReplacesTheFirst) {

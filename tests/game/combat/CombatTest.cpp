@@ -17,23 +17,18 @@
 #include "game/combat/MoverBullet.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class CombatTest : public ::testing::Test {
+class CombatTest : public eng::testing::EngineFixture {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::Prefs::store() = eng::ProgressStore();
-    eng::installPhysics(e);
-    eng::installAnimation(e);
-    eng::GameObject& ground = e.create("Ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+    installPhysicsAndAnimation();
+    flatGround("Ground");
     player = &e.create("Robot");
     player->setTag("Player");
     player->addComponent<eng::BoxCollider>().setSize({1, 2, 1});
@@ -92,11 +87,6 @@ class CombatTest : public ::testing::Test {
     e.forEachObject([&](const eng::GameObject& g) { n += g.name() == name && !g.isDestroying() ? 1 : 0; });
     return n;
   }
-  void run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
-  }
-
-  eng::Engine e;
   eng::GameObject* player = nullptr;
   eng::GameObject* group = nullptr;
   eng::GameObject* vehicle = nullptr;

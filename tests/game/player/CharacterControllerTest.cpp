@@ -16,6 +16,7 @@
 #include "game/player/CharacterUserControl.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
@@ -29,19 +30,13 @@ float rootSpeed(float f) {
   return animations::kRobotWalkSpeed + (f - 0.5f) / 0.5f * (animations::kRobotRunSpeed - animations::kRobotWalkSpeed);
 }
 
-// The robot as the gameplay scene builds it, standing on open ground.
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public eng::testing::EngineFixture {
  protected:
+  CharacterTest() : EngineFixture(kDt) {}
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::Prefs::store() = eng::ProgressStore();
-    eng::installPhysics(e);
-    eng::installAnimation(e);
+    installPhysicsAndAnimation();
     eng::installParticles(e);
-    eng::GameObject& ground = e.create("ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+    flatGround("ground");
     robot = &e.create("RobotBody");
     robot->setTag("Player");
     const RobotRig rig = buildRobotRig(*robot, eng::ui::canvas("HUD").gameObject());
@@ -57,10 +52,6 @@ class CharacterTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 30; ++i) e.frame(kDt);
   }
-  void run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
-  }
-  eng::Engine e;
   eng::GameObject* robot = nullptr;
   PlayerController* controller = nullptr;
   eng::Rigidbody* body = nullptr;

@@ -22,27 +22,22 @@
 #include "game/combat/PlaneScript.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class PlayerControllerTest : public ::testing::Test {
+class PlayerControllerTest : public eng::testing::EngineFixture {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    eng::Prefs::store() = eng::ProgressStore();
-    eng::installPhysics(e);
-    eng::installAnimation(e);
+    installPhysicsAndAnimation();
     eng::installParticles(e);
     // A pad to stand on and nothing beyond: shooting mode starts with the
     // follow camera's downward look, and past the pad that ray meets only
     // what a test puts in its way.
-    ground = &e.create("Pad");
-    ground->transform().setPosition({0, -0.5f, 0});
-    ground->addComponent<eng::BoxCollider>().setSize({4, 1, 4});
+    ground = &flatGround("Pad", 4.0f);
   }
 
   // The robot, its camera rig and its controls, built by the game's rig
@@ -82,17 +77,14 @@ class PlayerControllerTest : public ::testing::Test {
   }
   void hold(float seconds) {
     eng::input().setButton("FireBullets", eng::InputSource::Touch, true);
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
+    run(seconds);
     eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
     e.frame(kDt);
   }
-  void wait(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) e.frame(kDt);
-  }
+  void wait(float seconds) { run(seconds); }
   eng::AudioSource* gunSound() const { return pc->bullets->gameObject().getComponent<eng::AudioSource>(); }
   float streamDamage() const { return pc->bullets->gameObject().getComponent<BulletScript>()->damage; }
 
-  eng::Engine e;
   eng::GameObject* ground = nullptr;
   eng::GameObject* rig = nullptr;
   eng::GameObject* robot = nullptr;

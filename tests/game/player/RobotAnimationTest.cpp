@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/content/Animations.h"
 #include "game/content/Models.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace game {
 namespace {
@@ -24,11 +25,9 @@ class AnimationListener : public eng::Script<AnimationListener> {
   double stompAt = -1;
 };
 
-class RobotAnimationTest : public ::testing::Test {
+class RobotAnimationTest : public eng::testing::EngineFixture {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
     eng::installAnimation(e);
     body = &e.create("RobotBody");
     models::robot(&body->transform());
@@ -37,11 +36,7 @@ class RobotAnimationTest : public ::testing::Test {
     listener = &body->addComponent<AnimationListener>();
     e.frame(kDt);
   }
-  void run(float s) {
-    for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) e.frame(kDt);
-  }
   static constexpr float kDt = 1.0f / 60.0f;
-  eng::Engine e;
   eng::GameObject* body = nullptr;
   eng::Animator* animator = nullptr;
   AnimationListener* listener = nullptr;
