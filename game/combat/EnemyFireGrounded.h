@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Slider.h"
+#include "game/gameplay/Layers.h"
 
 namespace eng {
 class Animator;
@@ -36,7 +37,7 @@ class EnemyFireGrounded : public eng::Script<EnemyFireGrounded> {
   eng::Ref<eng::GameObject> mainCanvas;
   eng::Ref<eng::Slider> healthSlider;
   eng::Ref<eng::GameObject> blast;  // template
-  int32_t layerMask = 512;          // layers the shot ignores; inverted at start
+  int32_t layerMask = layers::kEnemyShotIgnored;          // layers the shot ignores; inverted at start
   eng::Ref<eng::Transform> explosivePosition;
 
   bool isDead() const { return dead; }

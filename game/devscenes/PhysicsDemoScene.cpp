@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -42,8 +43,8 @@ class DemoWalker : public eng::Script<DemoWalker> {
 class DemoDriver : public eng::Script<DemoDriver> {
  public:
   void update() override {
-    eng::input().setAxis("CarThrottle", eng::InputSource::Bot, 0.6f);
-    eng::input().setAxis("CarSteer", eng::InputSource::Bot, 0.35f);
+    eng::input().setAxis(inputs::kCarThrottle, eng::InputSource::Bot, 0.6f);
+    eng::input().setAxis(inputs::kCarSteer, eng::InputSource::Bot, 0.35f);
   }
 };
 

@@ -28,6 +28,7 @@
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
 #include "game/player/PlayerController.h"
+#include "game/gameplay/Layers.h"
 
 namespace game {
 namespace {
@@ -125,13 +126,13 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
       at.y += mapGroundHeight(at.x, at.z);
       eng::GameObject* t = spawnEnemy(kit, m.targets[k].kind, "Mission" + n + "Target" + std::to_string(k + 1),
                                       group.transform(), at, m.targets[k].heading);
-      if (t) t->setLayerRecursively(kEnemyLayer);
+      if (t) t->setLayerRecursively(layers::kTargets);
     }
     group.setActive(false);
     gm.objectives.push_back(&group);
     eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
     zone.transform().setPosition(m.zonePos + eng::Vec3(0, mapGroundHeight(m.zonePos.x, m.zonePos.z), 0));
-    zone.setLayer(2);  // trigger zones: left out of rays
+    zone.setLayer(layers::kIgnoreRaycast);
     eng::BoxCollider& area = zone.addComponent<eng::BoxCollider>();
     area.setSize(m.zoneSize);
     area.setTrigger(true);
@@ -158,7 +159,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& pause = handlerButton(canvas, "PauseGame", {1, 1}, {-24, -80}, "Pause", hud, "PauseGame");
   // The robot: body, camera rig, gun and its on-screen controls.
   const RobotRig robotRig = buildRobotRig(robotBody, canvas);
-  robotBody.setLayerRecursively(kPlayerLayer);
+  robotBody.setLayerRecursively(layers::kPlayer);
   gm.mainCam = &robotRig.rig->transform();
   eng::GameObject& playerMissile = *robotRig.controller->missileButton.get();
   eng::Button& carMissile = ui::button(canvas, "carMissileBtn", {1, 0}, {-170, 200}, {110, 110}, "Missile");
