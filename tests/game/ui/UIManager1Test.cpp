@@ -6,6 +6,8 @@
 #include "engine/platform/Application.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/gameplay/ProgressKeys.h"
+#include "game/gameplay/SceneNames.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -296,6 +298,84 @@ TEST(UIManager1Leave, WithoutALoadingBarTheLoadGoesOnAndIsLogged) {
   EXPECT_TRUE(eng::Log::contains("Async not loaded!", eng::LogLevel::Info));
   for (int i = 0; i < 10; ++i) h.engine().frame(0.02f);
   EXPECT_TRUE(h.active("helpDailog")) << "the reloaded scene opens";
+}
+
+// Until the front end's scenes exist, a way out to them (a host message, a
+// scenario's message) must not strand the player on the loading screen: it
+// goes away, the engine logs the one error and the mission runs on.
+TEST(UIManager1Leave, ALoadOfAMissingSceneGivesTheGameBack) {
+  struct Case {
+    void (UIManager1::*op)();
+    const char* button;
+    std::string event;
+  };
+  const Case cases[] = {
+      {&UIManager1::MainMenu, "MainMenu", "ClickMainMenu"},
+      {&UIManager1::FreeKillRestart, "FreeKillRestart", "ClickFreeKillRestart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    GamePlayHarness h({{keys::kStoryBox, 1}});
+    h.build();
+    auto& drive = h.obj("CarBody")->addComponent<eng::VehicleController>();
+    eng::AudioSource& hum = h.engine().create("Hum").addComponent<eng::AudioSource>();
+    h.hud().stopAudios = {&hum};
+    h.engine().frame(0.0f);
+    h.hud().HelpOK();
+    h.run(0.5);
+    h.hud().PauseGame();
+    EXPECT_FALSE(h.active(c.button)) << "hidden while its scene does not exist";
+    EXPECT_TRUE(h.active("ResumeGame"));
+    EXPECT_TRUE(h.active("RestartGame"));
+    eng::Log::clear();
+    (h.hud().*c.op)();
+    h.engine().frame(0.02f);
+    EXPECT_EQ(GamePlayHarness::events().back(), c.event) << "the host hears of the press as before";
+    EXPECT_FALSE(h.active("LoadingDailog"));
+    EXPECT_FALSE(h.active("pauseDailog"));
+    EXPECT_FALSE(h.hud().paused());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(drive.controlsEnabled());
+    EXPECT_TRUE(hum.enabled());
+    int errors = 0;
+    for (const eng::LogLine& l : eng::Log::lines()) errors += l.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    const float left = h.timer().timeLeft;
+    h.run(1.0);
+    EXPECT_NEAR(h.timer().timeLeft, left - 1.0f, 0.05f) << "the countdown runs on";
+    EXPECT_EQ(h.engine().activeScene()->name(), scenes::kGamePlay);
+    h.hud().PauseGame();  // the pause button still works
+    EXPECT_TRUE(h.active("pauseDailog"));
+  }
+}
+
+TEST(UIManager1Leave, AFailedLoadFromAnEndDialogLeavesTheDialogUp) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    GamePlayHarness h({{keys::kStoryBox, 1}});
+    h.load();
+    h.hud().HelpOK();
+    h.hud().GameOverUI(won);
+    const char* dialog = won ? "gameWinDailog" : "gameLoseDailog";
+    EXPECT_FALSE(h.active(won ? "WinMainMenu" : "LoseMainMenu"));
+    EXPECT_TRUE(h.active(won ? "nextBtn" : "LoseRestartGame"));
+    h.hud().MainMenu();
+    h.engine().frame(0.02f);
+    EXPECT_FALSE(h.active("LoadingDailog"));
+    EXPECT_TRUE(h.active(dialog)) << "its other way out is still offered";
+  }
+}
+
+TEST(UIManager1Leave, WaysOutShowAgainOnceTheirSceneExists) {
+  GamePlayHarness h({{keys::kStoryBox, 1}});
+  h.load();
+  h.hud().PauseGame();
+  EXPECT_FALSE(h.active("MainMenu"));
+  h.hud().ResumeGame();
+  h.engine().registerScene(scenes::kMainMenu, [](eng::Scene&) -> eng::BuildSteps { co_return; });
+  h.hud().PauseGame();
+  EXPECT_TRUE(h.active("MainMenu"));
+  EXPECT_FALSE(h.active("FreeKillRestart"));
 }
 
 TEST(UIManager1Dialogs, BazookaOkAndLaterCloseTheirDialogs) {
