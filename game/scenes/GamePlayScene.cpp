@@ -206,22 +206,22 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
 
   eng::GameObject& paused = dialog(canvas, "pauseDailog", {520, 460}, "Paused");
   handlerButton(paused, "ResumeGame", {0.5f, 1}, {0, -110}, "Resume", hud, "ResumeGame");
-  handlerButton(paused, "RestartGame", {0.5f, 1}, {0, -190}, "Restart", hud, "RestartGame");
-  handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, "FreeKillRestart");
-  handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, "MainMenu");
+  handlerButton(paused, "RestartGame", {0.5f, 1}, {0, -190}, "Restart", hud, UIManager1::kRestart.handler);
+  handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, UIManager1::kFreeKill.handler);
+  handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.pauseDailog = &paused;
 
   // The end dialogs carry their own copies of the ways out; names stay unique.
   eng::GameObject& win = dialog(canvas, "gameWinDailog", {560, 340}, "Mission complete");
-  eng::Button& next = handlerButton(win, "nextBtn", {0.5f, 0}, {-130, 60}, "Next", hud, "NextLevel");
-  handlerButton(win, "WinMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
+  eng::Button& next = handlerButton(win, "nextBtn", {0.5f, 0}, {-130, 60}, "Next", hud, UIManager1::kNext.handler);
+  handlerButton(win, "WinMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.gameWinDailog = &win;
   hud.nextBtn = &next.gameObject();
 
   eng::GameObject& lose = dialog(canvas, "gameLoseDailog", {560, 340}, "Mission failed");
   lose.getComponent<eng::Image>()->color = kLosePanel;
-  handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, "RestartGame");
-  handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
+  handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, UIManager1::kRestart.handler);
+  handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.gameLoseDailog = &lose;
 
   eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");
