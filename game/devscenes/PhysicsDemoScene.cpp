@@ -176,7 +176,10 @@ eng::BuildSteps buildPhysicsDemoScene(eng::Scene&) {
   auto& hull = car.addComponent<eng::BoxCollider>();
   hull.setSize({1.8f, 0.6f, 4.0f});
   hull.setCenter({0, 0.8f, 0});
-  car.addComponent<eng::VehicleController>();
+  auto& drive = car.addComponent<eng::VehicleController>();
+  drive.throttleAxis = inputs::kCarThrottle;
+  drive.brakeAxis = inputs::kCarBrake;
+  drive.steerAxis = inputs::kCarSteer;
   car.addComponent<DemoDriver>();
   e.create("DriveCamera").addComponent<eng::VehicleCamera>().playerCar = &car.transform();
   co_yield 0.6f;

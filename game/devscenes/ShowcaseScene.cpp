@@ -209,7 +209,9 @@ eng::BuildSteps buildShowcaseScene(eng::Scene&) {
   eng::Button& pause = ui::button(h, "PauseGame", {1, 1}, {-24, -18}, {56, 56}, "", panel);
   ui::image(pause.gameObject(), "PauseIcon", {0.5f, 0.5f}, {0, 0}, {36, 36}, Vec4{1}, "IconPause").raycastTarget = false;
   // stick, bottom left
-  ui::stick(h, "Joystick", {0, 0}, {60, 50}, 220);
+  auto& stick = ui::stick(h, "Joystick", {0, 0}, {60, 50}, 220);
+  stick.horizontalAxis = inputs::kHorizontal;
+  stick.verticalAxis = inputs::kVertical;
   // action buttons, bottom right
   ui::holdButton(h, "fireButton", {1, 0}, {-60, 60}, {150, 150}, inputs::kFireBullets, "IconFire",
                  Vec4{0.75f, 0.16f, 0.16f, 0.85f});

@@ -150,7 +150,8 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
 
   // On-screen controls, bottom corners of the HUD.
   auto& stick = ui::stick(hud, "MoveStick", {0, 0}, {150, 150}, 220);
-  (void)stick;
+  stick.horizontalAxis = inputs::kHorizontal;
+  stick.verticalAxis = inputs::kVertical;
   auto& jump = ui::holdButton(hud, "jumpBtn", {1, 0}, {-70, 70}, {110, 110}, inputs::kJump, "IconJump", kControl);
   auto& stomp = ui::button(hud, "stompButton", {1, 0}, {-200, 70}, {110, 110}, "", kControl, "IconStomp");
   stomp.addHandler(pc, "Stomping");
