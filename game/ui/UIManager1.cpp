@@ -222,6 +222,9 @@ const UIManager1::WayOut* UIManager1::wayOut(std::string_view handler) {
 
 void UIManager1::showWaysOut() {
   eng::Engine& e = eng::engine();
+  auto hiddenHere = [&](eng::GameObject* g) {
+    return std::find(hiddenWaysOut_.begin(), hiddenWaysOut_.end(), eng::Ref<eng::GameObject>(g)) != hiddenWaysOut_.end();
+  };
   std::vector<eng::GameObject*> hide, show;
   e.forEachObject([&](eng::GameObject& g) {
     const eng::Button* b = g.getComponent<eng::Button>();
@@ -230,14 +233,13 @@ void UIManager1::showWaysOut() {
       const WayOut* way = call.target.get() == this ? wayOut(call.method) : nullptr;
       if (!way) continue;
       if (!e.hasScene(way->scene)) hide.push_back(&g);
-      else if (std::find(hiddenWaysOut_.begin(), hiddenWaysOut_.end(), eng::Ref<eng::GameObject>(&g)) != hiddenWaysOut_.end())
-        show.push_back(&g);
+      else if (hiddenHere(&g)) show.push_back(&g);
+      break;
     }
   });
   for (eng::GameObject* g : hide) {
     g->setActive(false);
-    const eng::Ref<eng::GameObject> ref(g);
-    if (std::find(hiddenWaysOut_.begin(), hiddenWaysOut_.end(), ref) == hiddenWaysOut_.end()) hiddenWaysOut_.push_back(ref);
+    if (!hiddenHere(g)) hiddenWaysOut_.push_back(g);
   }
   for (eng::GameObject* g : show) {
     g->setActive(true);
