@@ -15,6 +15,8 @@
 #include "engine/host/HostBridge.h"
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
+#include "game/gameplay/SceneNames.h"
+#include "game/player/DesktopBindings.h"
 #include "game/player/MissionBot.h"
 #include "game/scenes/GameScenes.h"
 
@@ -43,7 +45,7 @@ int run(const eng::Options& opt) {
   game::registerGameScenes(engine);
 
   // The bot plays a mission: without a scene of choice, the current one.
-  const std::string first = !opt.scene.empty() ? opt.scene : (opt.autoplay ? std::string("GamePlay") : std::string());
+  const std::string first = !opt.scene.empty() ? opt.scene : (opt.autoplay ? std::string(game::scenes::kGamePlay) : std::string());
   if (!first.empty() && !engine.hasScene(first)) {
     std::fprintf(stderr, "trimorph: no scene named '%s'\n", first.c_str());
     return 2;
@@ -63,7 +65,10 @@ int run(const eng::Options& opt) {
       std::fprintf(stderr, "trimorph: no display could be opened; run with --headless\n");
       return 2;
     }
-    if (display) scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
+    if (display) {
+      display->devices().setBindings(game::desktopBindings(), engine.input());
+      scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
+    }
   }
   if (opt.headless)
     std::printf("Trimorph %s running headless (%s)\n", TRIMORPH_VERSION, display ? "drawing offscreen" : "no window");

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/InputNames.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class Spinner : public eng::Script<Spinner> {
   void start() override { invokeRepeating("Tick", 0.5f, 0.5f); }
   void fixedUpdate() override { transform().rotate({0, 1, 0}); }
   void update() override {
-    if (eng::input().getButton("FireBullets")) ++presses;
+    if (eng::input().getButton(game::inputs::kFireBullets)) ++presses;
   }
   void Tick() { ++ticks; }
   eng::Ref<eng::GameObject> peer;

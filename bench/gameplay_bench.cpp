@@ -15,13 +15,15 @@
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/UIManager1.h"
+#include "game/gameplay/SceneNames.h"
+#include "game/gameplay/ProgressKeys.h"
 
 namespace {
 
 void setUp(eng::Engine& e) {
   eng::Log::setEcho(false);
   eng::Prefs::store() = eng::ProgressStore();
-  eng::Prefs::setInt("storyBox", 1);
+  eng::Prefs::setInt(game::keys::kStoryBox, 1);
   eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>());
   game::registerGameScenes(e);
 }
@@ -30,7 +32,7 @@ void BM_GamePlaySceneBuild(benchmark::State& state) {
   eng::Engine e;
   setUp(e);
   for (auto _ : state) {
-    e.loadScene("GamePlay");
+    e.loadScene(game::scenes::kGamePlay);
     e.flushSceneLoad();
     e.frame(0.0f);  // the starts
     benchmark::DoNotOptimize(e.objectCount());
@@ -42,7 +44,7 @@ BENCHMARK(BM_GamePlaySceneBuild)->Unit(benchmark::kMillisecond);
 void BM_GamePlayMissionFrame(benchmark::State& state) {
   eng::Engine e;
   setUp(e);
-  e.loadScene("GamePlay");
+  e.loadScene(game::scenes::kGamePlay);
   e.flushSceneLoad();
   e.frame(0.0f);
   game::GameManager::instance->gameObject().getComponent<game::UIManager1>()->HelpOK();

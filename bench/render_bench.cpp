@@ -11,6 +11,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/gameplay/SceneNames.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ void drawFrames(benchmark::State& state, const char* scene) {
   state.counters["triangles"] = r.stats().triangles;
   state.counters["instances"] = r.stats().instances;
 }
-void BM_ShowcaseFrame(benchmark::State& state) { drawFrames(state, "Showcase"); }
+void BM_ShowcaseFrame(benchmark::State& state) { drawFrames(state, game::scenes::kShowcase); }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The mission map as the game builds it (its opening view).
-void BM_GamePlayFrame(benchmark::State& state) { drawFrames(state, "GamePlay"); }
+void BM_GamePlayFrame(benchmark::State& state) { drawFrames(state, game::scenes::kGamePlay); }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

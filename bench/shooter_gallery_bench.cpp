@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/gameplay/Layers.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class GalleryShooter : public Script<GalleryShooter> {
       next = Time::time() + 0.5;
       ++gShots;
       RaycastHit hit;
-      if (Physics::raycast(t.position() + Vec3(0, 1.2f, 0), to, hit, 200, ~(1 << 9)) && hit.gameObject() == &p->gameObject())
+      if (Physics::raycast(t.position() + Vec3(0, 1.2f, 0), to, hit, 200, ~game::layers::kEnemyShotIgnored) && hit.gameObject() == &p->gameObject())
         ++gHits;
     }
   }

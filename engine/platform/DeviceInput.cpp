@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "engine/ui/UiSystem.h"
@@ -16,26 +17,72 @@ std::string keyName(SDL_Keycode k) {
   return s;
 }
 
-void setBoth(Input& in, const char* a, const char* b, InputSource src, bool held) {
-  in.setButton(a, src, held);
-  in.setButton(b, src, held);
+template <class V, class T>
+bool contains(const V& v, const T& x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
 }
 
-float stick(Sint16 v) {
-  float f = std::clamp(float(v) / 32767.0f, -1.0f, 1.0f);
-  float m = std::abs(f);
-  if (m < DeviceInput::kStickDeadZone) return 0.0f;
-  return std::copysign((m - DeviceInput::kStickDeadZone) / (1.0f - DeviceInput::kStickDeadZone), f);
+template <class V, class T>
+void setHeld(V& v, const T& x, bool held) {
+  auto it = std::find(v.begin(), v.end(), x);
+  if (held && it == v.end()) v.push_back(x);
+  if (!held && it != v.end()) v.erase(it);
+}
+
+// A reading of -1..1 with the dead zone cut out and the rest stretched back.
+float shaped(float f, float deadZone) {
+  const float m = std::abs(f);
+  if (m < deadZone || m <= 0.0f) return 0.0f;
+  return std::copysign((m - deadZone) / (1.0f - deadZone), f);
 }
 
 }  // namespace
 
-void DeviceInput::updateKeyboardAxes(Input& in) {
-  const float h = float(int(right_) - int(left_)), v = float(int(up_) - int(down_));
-  in.setAxis("Horizontal", InputSource::Keyboard, h);
-  in.setAxis("Vertical", InputSource::Keyboard, v);
-  in.setAxis("CarSteer", InputSource::Keyboard, h);
-  in.setAxis("CarThrottle", InputSource::Keyboard, v);
+bool DeviceInput::keyHeld(SDL_Keycode k) const { return k != SDLK_UNKNOWN && contains(keysHeld_, k); }
+
+bool DeviceInput::controllerButtonHeld(SDL_GameControllerButton b) const { return contains(controllerHeld_, b); }
+
+float DeviceInput::controllerAxis(SDL_GameControllerAxis a) const {
+  if (a < 0 || a >= SDL_CONTROLLER_AXIS_MAX) return 0.0f;
+  return std::clamp(float(controllerAxes_[size_t(a)]) / 32767.0f, -1.0f, 1.0f);
+}
+
+void DeviceInput::updateKeyButton(Input& in, std::string_view button) const {
+  bool held = false;
+  for (const auto& b : bindings_.keys) held = held || (b.button == button && keyHeld(b.key));
+  in.setButton(button, InputSource::Keyboard, held);
+}
+
+void DeviceInput::updateKeyAxis(Input& in, std::string_view axis) const {
+  bool pos = false, neg = false;
+  for (const auto& a : bindings_.keyAxes) {
+    if (a.axis != axis) continue;
+    pos = pos || keyHeld(a.positive);
+    neg = neg || keyHeld(a.negative);
+  }
+  in.setAxis(axis, InputSource::Keyboard, float(int(pos) - int(neg)));
+}
+
+void DeviceInput::updateMouseButton(Input& in, std::string_view button) const {
+  bool held = false;
+  for (const auto& b : bindings_.mouseButtons) {
+    if (b.target != button || !(mouseHeld_ & SDL_BUTTON(b.button))) continue;
+    held = held || !(b.button == SDL_BUTTON_LEFT && mouseOnUi_);
+  }
+  in.setButton(button, InputSource::Mouse, held);
+}
+
+void DeviceInput::updateControllerButton(Input& in, std::string_view target, bool rawKey) const {
+  bool held = false;
+  for (const auto& b : bindings_.controllerButtons)
+    held = held || (b.target == target && b.rawKey == rawKey && controllerButtonHeld(b.button));
+  if (rawKey) {
+    in.setKey(target, held);
+    return;
+  }
+  for (const auto& b : bindings_.controllerAxisButtons)
+    held = held || (b.button == target && controllerAxis(b.axis) > b.threshold);
+  in.setButton(target, InputSource::Gamepad, held);
 }
 
 int DeviceInput::fingerPointer(SDL_FingerID id, bool create) {
@@ -56,30 +103,21 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      bool down = e.type == SDL_KEYDOWN;
+      const bool down = e.type == SDL_KEYDOWN;
       if (down && e.key.repeat) break;
-      SDL_Keycode k = e.key.keysym.sym;
+      const SDL_Keycode k = e.key.keysym.sym;
       in.setKey(keyName(k), down);
-      switch (k) {
-        case SDLK_a: case SDLK_LEFT: left_ = down; updateKeyboardAxes(in); break;
-        case SDLK_d: case SDLK_RIGHT: right_ = down; updateKeyboardAxes(in); break;
-        case SDLK_w: case SDLK_UP: up_ = down; updateKeyboardAxes(in); break;
-        case SDLK_s: case SDLK_DOWN: down_ = down; updateKeyboardAxes(in); break;
-        case SDLK_SPACE:
-          in.setButton("Jump", InputSource::Keyboard, down);
-          in.setAxis("CarBrake", InputSource::Keyboard, down ? 1.0f : 0.0f);
-          break;
-        case SDLK_LSHIFT: in.setAxis("CarBrake", InputSource::Keyboard, down ? 1.0f : 0.0f); break;
-        case SDLK_j: case SDLK_LCTRL: setBoth(in, "FireBullets", "FireBullets1", InputSource::Keyboard, down); break;
-        case SDLK_k: case SDLK_e: setBoth(in, "FireMissile", "FireMissile1", InputSource::Keyboard, down); break;
-        default: break;
-      }
+      setHeld(keysHeld_, k, down);
+      for (const auto& b : bindings_.keys)
+        if (b.key == k) updateKeyButton(in, b.button);
+      for (const auto& a : bindings_.keyAxes)
+        if (a.negative == k || a.positive == k) updateKeyAxis(in, a.axis);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      in.addAxisDelta("Mouse X", float(e.motion.xrel) * kMouseAxisPerPixel);
-      in.addAxisDelta("Mouse Y", -float(e.motion.yrel) * kMouseAxisPerPixel);
+      for (const auto& m : bindings_.mouseMotion)
+        in.addAxisDelta(m.axis, float(e.motion.xrel) * m.perPixelX - float(e.motion.yrel) * m.perPixelY);
       if (ui) {
         Vec2 p = mousePixels(e.motion.x, e.motion.y);
         if (e.motion.state & SDL_BUTTON_LMASK) ui->pointerMove(UiSystem::kMousePointer, p);
@@ -90,21 +128,22 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      Vec2 p = mousePixels(e.button.x, e.button.y);
-      if (e.button.button == SDL_BUTTON_LEFT) {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const Uint8 button = e.button.button;
+      if (button == SDL_BUTTON_LEFT) {
+        const Vec2 p = mousePixels(e.button.x, e.button.y);
         if (down) {
           if (ui) ui->pointerDown(UiSystem::kMousePointer, p);
           mouseOnUi_ = ui && ui->pointerOverUi(UiSystem::kMousePointer);
-          if (!mouseOnUi_) setBoth(in, "FireBullets", "FireBullets1", InputSource::Mouse, true);
         } else {
           if (ui) ui->pointerUp(UiSystem::kMousePointer, p);
-          setBoth(in, "FireBullets", "FireBullets1", InputSource::Mouse, false);
           mouseOnUi_ = false;
         }
-      } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        setBoth(in, "FireMissile", "FireMissile1", InputSource::Mouse, down);
       }
+      if (down) mouseHeld_ |= SDL_BUTTON(button);
+      else mouseHeld_ &= ~SDL_BUTTON(button);
+      for (const auto& b : bindings_.mouseButtons)
+        if (b.button == button) updateMouseButton(in, b.target);
       break;
     }
     case SDL_FINGERDOWN:
@@ -123,56 +162,60 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      float v = stick(e.caxis.value);
-      switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-          in.setAxis("Horizontal", InputSource::Gamepad, v);
-          in.setAxis("CarSteer", InputSource::Gamepad, v);
-          break;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-          in.setAxis("Vertical", InputSource::Gamepad, -v);
-          in.setAxis("CarThrottle", InputSource::Gamepad, -v);
-          break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-          in.setAxis("CarBrake", InputSource::Gamepad, std::clamp(float(e.caxis.value) / 32767.0f, 0.0f, 1.0f));
-          break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: in.setAxis("Mouse X", InputSource::Gamepad, v * 2.0f); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: in.setAxis("Mouse Y", InputSource::Gamepad, -v * 2.0f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-          setBoth(in, "FireBullets", "FireBullets1", InputSource::Gamepad, e.caxis.value > 12000);
-          break;
-        default: break;
-      }
+      const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+      if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) break;
+      controllerAxes_[size_t(axis)] = e.caxis.value;
+      const float reading = controllerAxis(axis);
+      for (const auto& a : bindings_.controllerAxes)
+        if (a.axis == axis) in.setAxis(a.target, InputSource::Gamepad, shaped(reading, a.deadZone) * a.scale);
+      for (const auto& b : bindings_.controllerAxisButtons)
+        if (b.axis == axis) updateControllerButton(in, b.button, false);
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: in.setButton("Jump", InputSource::Gamepad, down); break;
-        case SDL_CONTROLLER_BUTTON_X: setBoth(in, "FireBullets", "FireBullets1", InputSource::Gamepad, down); break;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-          setBoth(in, "FireMissile", "FireMissile1", InputSource::Gamepad, down);
-          break;
-        case SDL_CONTROLLER_BUTTON_START: in.setKey("escape", down); break;
-        default: break;
-      }
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      setHeld(controllerHeld_, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      for (const auto& b : bindings_.controllerButtons)
+        if (b.button == button) updateControllerButton(in, b.target, b.rawKey);
       break;
     }
     default: break;
   }
 }
 
-void DeviceInput::releaseAll(Input& in, UiSystem* ui) {
-  left_ = right_ = up_ = down_ = false;
+void DeviceInput::releaseHeld() {
+  keysHeld_.clear();
+  mouseHeld_ = 0;
   mouseOnUi_ = false;
+  controllerHeld_.clear();
+  controllerAxes_.fill(0);
+}
+
+void DeviceInput::releaseController(Input& in) {
+  for (const auto& b : bindings_.controllerButtons)
+    if (b.rawKey && controllerButtonHeld(b.button)) in.setKey(b.target, false);
+  controllerHeld_.clear();
+  controllerAxes_.fill(0);
+  in.releaseSource(InputSource::Gamepad);
+}
+
+void DeviceInput::releaseAll(Input& in, UiSystem* ui) {
+  releaseController(in);
+  releaseHeld();
   fingers_.clear();
   in.releaseSource(InputSource::Keyboard);
   in.releaseSource(InputSource::Mouse);
-  in.releaseSource(InputSource::Gamepad);
   in.releaseSource(InputSource::Touch);
   if (ui) ui->cancelAll();
+}
+
+void DeviceInput::setBindings(InputBindings bindings, Input& in) {
+  releaseController(in);
+  releaseHeld();
+  in.releaseSource(InputSource::Keyboard);
+  in.releaseSource(InputSource::Mouse);
+  bindings_ = std::move(bindings);
 }
 
 }  // namespace eng

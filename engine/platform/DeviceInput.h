@@ -1,18 +1,7 @@
 // Keyboard, mouse, touch and game controllers mapped onto the virtual inputs
-// (the same names the on-screen controls feed; docs/controls.md lists them):
-//
-//   "Horizontal"  A/D, Left/Right, left stick X           (-1..1)
-//   "Vertical"    W/S, Up/Down, left stick Y              (-1..1)
-//   "Mouse X"     mouse movement (0.1 per pixel), right stick X
-//   "Mouse Y"     the same vertically
-//   "Jump"        Space, controller A
-//   "FireBullets", "FireBullets1"  J, Left Ctrl, left mouse button (not on
-//                 the UI), right trigger, controller X
-//   "FireMissile", "FireMissile1"  K, E, right mouse button, right shoulder,
-//                 controller B
-//   the car's own: "CarThrottle" (as "Vertical"), "CarSteer" (as
-//   "Horizontal"), "CarBrake" 0..1 (Space, Left Shift, left trigger)
-//   every key is also a raw key by its lower-case name ("escape", "f3", "p").
+// through the game's table of bindings (InputBindings; the game's own table
+// and docs/controls.md list what each device does). Every key is also a raw
+// key by its lower-case name ("escape", "f3", "p"), whatever the table says.
 //
 // The mouse and each finger are also UI pointers (UiSystem): the mouse is
 // pointer 0, fingers 1 and up. Mouse events that SDL makes from touches are
@@ -21,10 +10,13 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
+#include "engine/platform/InputBindings.h"
 
 namespace eng {
 
@@ -37,15 +29,31 @@ class DeviceInput {
   void handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawableSize, Vec2 windowToPixels);
   // Drops everything the devices hold (focus lost).
   void releaseAll(Input& in, UiSystem* ui);
+  // Drops what the game controller holds (it was unplugged).
+  void releaseController(Input& in);
 
-  static constexpr float kMouseAxisPerPixel = 0.1f;
-  static constexpr float kStickDeadZone = 0.18f;
+  // Replaces the table. What the devices held under the old table is let go,
+  // so no button stays held by a key that no longer feeds it.
+  void setBindings(InputBindings bindings, Input& in);
+  const InputBindings& bindings() const { return bindings_; }
 
  private:
-  void updateKeyboardAxes(Input& in);
+  bool keyHeld(SDL_Keycode k) const;
+  bool controllerButtonHeld(SDL_GameControllerButton b) const;
+  float controllerAxis(SDL_GameControllerAxis a) const;
+  void updateKeyButton(Input& in, std::string_view button) const;
+  void updateKeyAxis(Input& in, std::string_view axis) const;
+  void updateMouseButton(Input& in, std::string_view button) const;
+  void updateControllerButton(Input& in, std::string_view target, bool rawKey) const;
+  void releaseHeld();
   int fingerPointer(SDL_FingerID id, bool create);
-  bool left_ = false, right_ = false, up_ = false, down_ = false;
+
+  InputBindings bindings_;
+  std::vector<SDL_Keycode> keysHeld_;
+  Uint32 mouseHeld_ = 0;  // SDL_BUTTON(n) bits
   bool mouseOnUi_ = false;
+  std::vector<SDL_GameControllerButton> controllerHeld_;
+  std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> controllerAxes_{};
   std::vector<SDL_FingerID> fingers_;  // index + 1 is the pointer id
 };
 

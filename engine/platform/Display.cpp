@@ -185,7 +185,7 @@ bool Display::pumpEvents() {
       case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
-        engine_.input().releaseSource(InputSource::Gamepad);
+        devices_.releaseController(engine_.input());
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) {

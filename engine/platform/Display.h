@@ -62,6 +62,9 @@ class Display {
   bool isEs() const { return es_; }
   Vec2 drawableSize() const;
   Renderer& renderer() { return *renderer_; }
+  // The keyboard, mouse and controller routing; the game installs its
+  // bindings here (devices().setBindings).
+  DeviceInput& devices() { return devices_; }
 
   static Display* current();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/Layers.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void CameraSmoothFollow::fixedUpdate() {
     self.setRotation(smoothRotation ? eng::slerp(self.rotation(), look, eng::clamp01(s * rotationDamping)) : look);
   }
   eng::RaycastHit hit;
-  if (eng::Physics::linecast(t->position(), wanted, hit, 1 << 0)) self.setPosition(hit.point);
+  if (eng::Physics::linecast(t->position(), wanted, hit, layers::kCameraObstacleMask)) self.setPosition(hit.point);
 }
 
 }  // namespace game

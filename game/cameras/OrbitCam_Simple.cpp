@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void OrbitCam_Simple::start() {
 void OrbitCam_Simple::lateUpdate() {
   eng::Transform* t = target.get();
   if (!t) return;
-  x += eng::input().getAxis("Mouse X") * xSpeed * eng::Time::deltaTime();
+  x += eng::input().getAxis(inputs::kMouseX) * xSpeed * eng::Time::deltaTime();
   y = ClampAngle(y, yMinLimit, yMaxLimit);
   const eng::Quat rotation = eng::fromEuler(y, x, 0.0f);
   transform().setRotation(rotation);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
+#include "game/gameplay/ProgressKeys.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 namespace {
@@ -11,7 +13,7 @@ class DevCoinButton : public eng::Script<DevCoinButton>, public eng::Pressable {
  public:
   bool interactable() const override { return isInteractable; }
   void press() override {
-    eng::Prefs::setInt("coins", eng::Prefs::getInt("coins") + 1);
+    eng::Prefs::setInt(keys::kCoins, eng::Prefs::getInt(keys::kCoins) + 1);
     eng::Prefs::save();
   }
   bool isInteractable = true;
@@ -22,7 +24,7 @@ class DevCoinButton : public eng::Script<DevCoinButton>, public eng::Pressable {
 class DevInputProbe : public eng::Script<DevInputProbe> {
  public:
   void update() override {
-    if (eng::GameObject* m = marker.get()) m->setActive(eng::input().getButton("FireBullets"));
+    if (eng::GameObject* m = marker.get()) m->setActive(eng::input().getButton(inputs::kFireBullets));
   }
   void onDrag(const eng::PointerEvent& e) override {
     if (e.delta.x > 20.0f)

@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -42,8 +43,8 @@ class DemoWalker : public eng::Script<DemoWalker> {
 class DemoDriver : public eng::Script<DemoDriver> {
  public:
   void update() override {
-    eng::input().setAxis("CarThrottle", eng::InputSource::Bot, 0.6f);
-    eng::input().setAxis("CarSteer", eng::InputSource::Bot, 0.35f);
+    eng::input().setAxis(inputs::kCarThrottle, eng::InputSource::Bot, 0.6f);
+    eng::input().setAxis(inputs::kCarSteer, eng::InputSource::Bot, 0.35f);
   }
 };
 
@@ -175,7 +176,10 @@ eng::BuildSteps buildPhysicsDemoScene(eng::Scene&) {
   auto& hull = car.addComponent<eng::BoxCollider>();
   hull.setSize({1.8f, 0.6f, 4.0f});
   hull.setCenter({0, 0.8f, 0});
-  car.addComponent<eng::VehicleController>();
+  auto& drive = car.addComponent<eng::VehicleController>();
+  drive.throttleAxis = inputs::kCarThrottle;
+  drive.brakeAxis = inputs::kCarBrake;
+  drive.steerAxis = inputs::kCarSteer;
   car.addComponent<DemoDriver>();
   e.create("DriveCamera").addComponent<eng::VehicleCamera>().playerCar = &car.transform();
   co_yield 0.6f;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -18,9 +19,9 @@ void ShowcaseDirector::CloseDialog() {
 void ShowcaseDirector::update() {
   float dt = eng::Time::deltaTime();
   float t = float(eng::Time::time());
-  float steer = eng::input().getAxis("Horizontal");
+  float steer = eng::input().getAxis(inputs::kHorizontal);
   heading += (orbiting_ ? orbitSpeed : 0.0f) * dt + steer * 60.0f * dt;
-  orbitRadius = std::clamp(orbitRadius - eng::input().getAxis("Vertical") * 12.0f * dt, 8.0f, 80.0f);
+  orbitRadius = std::clamp(orbitRadius - eng::input().getAxis(inputs::kVertical) * 12.0f * dt, 8.0f, 80.0f);
 
   if (eng::Transform* r = robot.get()) {
     walk_ += dt * 5.0f;

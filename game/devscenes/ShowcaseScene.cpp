@@ -14,6 +14,7 @@
 #include "game/content/Palette.h"
 #include "game/content/Sounds.h"
 #include "game/devscenes/ShowcaseDirector.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -208,12 +209,14 @@ eng::BuildSteps buildShowcaseScene(eng::Scene&) {
   eng::Button& pause = ui::button(h, "PauseGame", {1, 1}, {-24, -18}, {56, 56}, "", panel);
   ui::image(pause.gameObject(), "PauseIcon", {0.5f, 0.5f}, {0, 0}, {36, 36}, Vec4{1}, "IconPause").raycastTarget = false;
   // stick, bottom left
-  ui::stick(h, "Joystick", {0, 0}, {60, 50}, 220);
+  auto& stick = ui::stick(h, "Joystick", {0, 0}, {60, 50}, 220);
+  stick.horizontalAxis = inputs::kHorizontal;
+  stick.verticalAxis = inputs::kVertical;
   // action buttons, bottom right
-  ui::holdButton(h, "fireButton", {1, 0}, {-60, 60}, {150, 150}, "FireBullets", "IconFire",
+  ui::holdButton(h, "fireButton", {1, 0}, {-60, 60}, {150, 150}, inputs::kFireBullets, "IconFire",
                  Vec4{0.75f, 0.16f, 0.16f, 0.85f});
-  ui::holdButton(h, "missileButton", {1, 0}, {-230, 60}, {104, 104}, "FireMissile", "IconMissile");
-  ui::holdButton(h, "jumpBtn", {1, 0}, {-70, 230}, {96, 96}, "Jump", "IconJump");
+  ui::holdButton(h, "missileButton", {1, 0}, {-230, 60}, {104, 104}, inputs::kFireMissile, "IconMissile");
+  ui::holdButton(h, "jumpBtn", {1, 0}, {-70, 230}, {96, 96}, inputs::kJump, "IconJump");
   eng::Button& carBtn = ui::button(h, "carBtn", {1, 0}, {-200, 200}, {84, 84}, "", panel, "Circle");
   ui::image(carBtn.gameObject(), "CarIcon", {0.5f, 0.5f}, {0, 0}, {56, 56}, Vec4{1}, "IconCar").raycastTarget = false;
   eng::Button& planeBtn = ui::button(h, "planeBtn", {1, 0}, {-300, 180}, {84, 84}, "", panel, "Circle");

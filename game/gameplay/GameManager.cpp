@@ -14,6 +14,7 @@
 #include "game/player/PlayerController.h"
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
+#include "game/gameplay/ProgressKeys.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void missing(const char* field) {
 
 int GameManager::activeLevelIndex() const {
   const int last = static_cast<int>(objectives.size()) - 1;
-  return std::clamp(eng::Prefs::getInt("ActiveLevel"), 0, std::max(last, 0));
+  return std::clamp(eng::Prefs::getInt(keys::kActiveLevel), 0, std::max(last, 0));
 }
 
 eng::GameObject* GameManager::objective(int index, const char* when) const {
@@ -65,7 +66,7 @@ void GameManager::start() {
 
 void GameManager::SetHealthValue() {
   float health = 0.0f;
-  switch (eng::Prefs::getInt("healthLevel")) {
+  switch (eng::Prefs::getInt(keys::kHealthLevel)) {
     case 1: health = 100.0f; break;
     case 2: health = 150.0f; break;
     case 3: health = 200.0f; break;
@@ -188,7 +189,7 @@ void GameManager::StartMission() {
     }
   }
   if (eng::GameObject* z = missionStartPoints.get()) z->setActive(false); else missing("missionStartPoints");
-  if (eng::Prefs::getInt("bazokaActivated") == 0)
+  if (eng::Prefs::getInt(keys::kBazokaActivated) == 0)
     for (auto* r : {&playerMissileBtn, &carMissileBtn, &carMissileGun})
       if (eng::GameObject* g = r->get()) g->setActive(false);
 }

@@ -21,7 +21,12 @@ inline constexpr const char* kFireBullets1 = "FireBullets1";  // held: car guns
 inline constexpr const char* kFireMissile1 = "FireMissile1";  // went down: car missile
 inline constexpr const char* kJump = "Jump";
 
-// Raw keys the game reads by name.
-inline constexpr const char* kKeyEscape = "escape";
+// Raw keys the game reads by name (a key's lower-case name).
+inline constexpr const char* kKeyEscape = "escape";        // pause and resume; a controller's Start
+inline constexpr const char* kKeyBack = "ac back";         // the phone's back key: pause
+inline constexpr const char* kKeyCrouch = "c";             // held: the robot crouches
+inline constexpr const char* kKeyShootingMode = "q";       // the shooting-mode button
+inline constexpr const char* kKeyShootingModeAlt = "tab";  // the same
+inline constexpr const char* kKeyStomp = "g";              // the stomp button
 
 }  // namespace game::inputs

@@ -19,5 +19,7 @@ inline constexpr int32_t kAimMask = bit(kScenery) | bit(kTargets);
 inline constexpr int32_t kEnemyShotIgnored = bit(kTargets);
 // The chase camera's obstacle line.
 inline constexpr int32_t kCameraObstacleMask = bit(kScenery);
+// What blocks a walk: the bot's look ahead for walls.
+inline constexpr int32_t kSceneryMask = bit(kScenery);
 
 }  // namespace game::layers

@@ -1,6 +1,7 @@
 // Analytics hooks of the front end. The game reports nothing through them:
 // every Log operation is empty on purpose, kept so that the host's event
-// vocabulary has a place in the scenes; openSampleScene loads "sample" at once.
+// vocabulary has a place in the scenes; openSampleScene loads the sample
+// scene (scenes::kSample) at once.
 #pragma once
 
 #include <string_view>

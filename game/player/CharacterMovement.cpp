@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/CharacterUserControl.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -150,7 +151,7 @@ void CharacterMovement::onAnimatorMove() {
   if (!user || user->takeHorizontalInput)
     v = d / dt;
   else
-    v = d * (eng::input().getAxis("Vertical") > 0.0f ? 0.7f : -0.7f) / dt;
+    v = d * (eng::input().getAxis(inputs::kVertical) > 0.0f ? 0.7f : -0.7f) / dt;
   v.y = body->velocity().y;
   body->setVelocity(v);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/CharacterMovement.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 
@@ -13,16 +14,16 @@ void CharacterUserControl::start() { m_Character = gameObject().getComponent<Cha
 
 void CharacterUserControl::update() {
   if (m_Jump) return;
-  m_Jump = eng::input().getButtonDown("Jump");
+  m_Jump = eng::input().getButtonDown(inputs::kJump);
   if (m_Jump)
     if (auto* body = gameObject().getComponent<eng::Rigidbody>())
       body->addForce(transform().forward() * 300.0f, eng::ForceMode::Acceleration);
 }
 
 void CharacterUserControl::fixedUpdate() {
-  const float h = takeHorizontalInput ? eng::input().getAxis("Horizontal") : 0.0f;
-  const float v = eng::input().getAxis("Vertical");
-  const bool crouch = eng::input().getKey("c");
+  const float h = takeHorizontalInput ? eng::input().getAxis(inputs::kHorizontal) : 0.0f;
+  const float v = eng::input().getAxis(inputs::kVertical);
+  const bool crouch = eng::input().getKey(inputs::kKeyCrouch);
   if (eng::Transform* cam = m_Cam.get()) {
     const eng::Vec3 f = cam->forward();
     m_CamForward = eng::normalizeOrZero({f.x, 0.0f, f.z});

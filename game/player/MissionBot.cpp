@@ -16,6 +16,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/player/PlayerController.h"
+#include "game/gameplay/InputNames.h"
+#include "game/gameplay/Layers.h"
 
 namespace game {
 namespace {
@@ -38,9 +40,9 @@ bool MissionBot::pressIfReady(const char* name) {
 
 void MissionBot::release() {
   eng::Input& in = eng::input();
-  in.setButton("FireBullets", kBot, false);
-  in.setAxis("Vertical", kBot, 0.0f);
-  in.setAxis("Horizontal", kBot, 0.0f);
+  in.setButton(inputs::kFireBullets, kBot, false);
+  in.setAxis(inputs::kVertical, kBot, 0.0f);
+  in.setAxis(inputs::kHorizontal, kBot, 0.0f);
 }
 
 void MissionBot::update() {
@@ -130,8 +132,8 @@ void MissionBot::look(const eng::Vec3& from, const eng::Vec3& at, float dt) {
   const float pitchErr = eng::deltaAngle(e.x, wantPitch);
   // A steady hand: a share of the error each frame, no more than a fast swipe.
   const float k = std::min(1.0f, 10.0f * dt);
-  eng::input().addAxisDelta("Mouse X", std::clamp(yawErr * k, -12.0f, 12.0f) / sensitivity);
-  eng::input().addAxisDelta("Mouse Y", -std::clamp(pitchErr * k, -8.0f, 8.0f) / sensitivity);
+  eng::input().addAxisDelta(inputs::kMouseX, std::clamp(yawErr * k, -12.0f, 12.0f) / sensitivity);
+  eng::input().addAxisDelta(inputs::kMouseY, -std::clamp(pitchErr * k, -8.0f, 8.0f) / sensitivity);
 }
 
 bool MissionBot::findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::Vec3& spot) const {
@@ -142,7 +144,7 @@ bool MissionBot::findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::
   bool found = false;
   for (eng::BoxCollider* b : boxes) {
     eng::GameObject& g = b->gameObject();
-    if (b->isTrigger || g.layer() != 0 || b->attachedRigidbody()) continue;
+    if (b->isTrigger || g.layer() != layers::kScenery || b->attachedRigidbody()) continue;
     eng::Vec3 lo, hi;
     b->bounds(lo, hi);
     const eng::Vec3 extent = hi - lo;
@@ -213,17 +215,17 @@ void MissionBot::fight(float dt) {
     } else {
       look(eye, eye + to, dt);
       const float facing = eng::angleBetween(eng::Vec3(rig->forward().x, 0, rig->forward().z), to);
-      in.setAxis("Vertical", kBot, facing < 30.0f ? 1.0f : 0.0f);
-      in.setButton("FireBullets", kBot, false);
+      in.setAxis(inputs::kVertical, kBot, facing < 30.0f ? 1.0f : 0.0f);
+      in.setButton(inputs::kFireBullets, kBot, false);
       return;
     }
   }
   if (coverLeft_ > 0.0f) {  // crouched behind it, the view on the threat
     coverLeft_ -= dt;
     look(eye, aim, dt);
-    in.setAxis("Vertical", kBot, 0.0f);
-    in.setKey("c", coverLeft_ > 0.0f);
-    in.setButton("FireBullets", kBot, false);
+    in.setAxis(inputs::kVertical, kBot, 0.0f);
+    in.setKey(inputs::kKeyCrouch, coverLeft_ > 0.0f);
+    in.setButton(inputs::kFireBullets, kBot, false);
     return;
   }
   look(eye, aim, dt);
@@ -240,12 +242,12 @@ void MissionBot::fight(float dt) {
     stick = 1.0f;
     eng::RaycastHit block;
     const eng::Vec3 chest = body->position() + eng::Vec3(0, 1.2f, 0);
-    if (detourLeft_ <= 0.0f && (eng::Physics::raycast(chest, walkDir, block, 4.0f, 1 << 0) || hazardAhead(body->position(), walkDir))) {
+    if (detourLeft_ <= 0.0f && (eng::Physics::raycast(chest, walkDir, block, 4.0f, layers::kSceneryMask) || hazardAhead(body->position(), walkDir))) {
       // Go round on the side that is clearer, and keep to it for a while.
       auto clearance = [&](float degrees) {
         const eng::Vec3 dir = eng::fromEuler(0, degrees, 0) * walkDir;
         eng::RaycastHit probe;
-        float free = eng::Physics::raycast(chest, dir, probe, 12.0f, 1 << 0) ? probe.distance : 12.0f;
+        float free = eng::Physics::raycast(chest, dir, probe, 12.0f, layers::kSceneryMask) ? probe.distance : 12.0f;
         if (hazardAhead(body->position(), dir)) free = std::min(free, 2.0f);
         return free;
       };
@@ -259,12 +261,12 @@ void MissionBot::fight(float dt) {
     detourLeft_ -= dt;
     if (detourLeft_ <= 0.0f) detour_ = 0.0f;
   }
-  in.setAxis("Vertical", kBot, stick);
+  in.setAxis(inputs::kVertical, kBot, stick);
   const bool onTarget = visible && detourLeft_ <= 0.0f && aimError < kFireCone + 40.0f / std::max(distance, 1.0f);
-  in.setButton("FireBullets", kBot, onTarget);
+  in.setButton(inputs::kFireBullets, kBot, onTarget);
   // Missiles for the armoured targets, when the bazooka is there.
   if (onTarget && target->compareTag("car"))
-    if (eng::GameObject* m = pc->missileButton.get(); m && m->activeInHierarchy()) in.pressButton("FireMissile");
+    if (eng::GameObject* m = pc->missileButton.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile);
 }
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
 #include "game/player/PlayerController.h"
+#include "game/gameplay/Layers.h"
 
 namespace game {
 namespace {
@@ -125,13 +126,13 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
       at.y += mapGroundHeight(at.x, at.z);
       eng::GameObject* t = spawnEnemy(kit, m.targets[k].kind, "Mission" + n + "Target" + std::to_string(k + 1),
                                       group.transform(), at, m.targets[k].heading);
-      if (t) t->setLayerRecursively(kEnemyLayer);
+      if (t) t->setLayerRecursively(layers::kTargets);
     }
     group.setActive(false);
     gm.objectives.push_back(&group);
     eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
     zone.transform().setPosition(m.zonePos + eng::Vec3(0, mapGroundHeight(m.zonePos.x, m.zonePos.z), 0));
-    zone.setLayer(2);  // trigger zones: left out of rays
+    zone.setLayer(layers::kIgnoreRaycast);
     eng::BoxCollider& area = zone.addComponent<eng::BoxCollider>();
     area.setSize(m.zoneSize);
     area.setTrigger(true);
@@ -158,7 +159,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& pause = handlerButton(canvas, "PauseGame", {1, 1}, {-24, -80}, "Pause", hud, "PauseGame");
   // The robot: body, camera rig, gun and its on-screen controls.
   const RobotRig robotRig = buildRobotRig(robotBody, canvas);
-  robotBody.setLayerRecursively(kPlayerLayer);
+  robotBody.setLayerRecursively(layers::kPlayer);
   gm.mainCam = &robotRig.rig->transform();
   eng::GameObject& playerMissile = *robotRig.controller->missileButton.get();
   eng::Button& carMissile = ui::button(canvas, "carMissileBtn", {1, 0}, {-170, 200}, {110, 110}, "Missile");
@@ -205,22 +206,22 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
 
   eng::GameObject& paused = dialog(canvas, "pauseDailog", {520, 460}, "Paused");
   handlerButton(paused, "ResumeGame", {0.5f, 1}, {0, -110}, "Resume", hud, "ResumeGame");
-  handlerButton(paused, "RestartGame", {0.5f, 1}, {0, -190}, "Restart", hud, "RestartGame");
-  handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, "FreeKillRestart");
-  handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, "MainMenu");
+  handlerButton(paused, "RestartGame", {0.5f, 1}, {0, -190}, "Restart", hud, UIManager1::kRestart.handler);
+  handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, UIManager1::kFreeKill.handler);
+  handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.pauseDailog = &paused;
 
   // The end dialogs carry their own copies of the ways out; names stay unique.
   eng::GameObject& win = dialog(canvas, "gameWinDailog", {560, 340}, "Mission complete");
-  eng::Button& next = handlerButton(win, "nextBtn", {0.5f, 0}, {-130, 60}, "Next", hud, "NextLevel");
-  handlerButton(win, "WinMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
+  eng::Button& next = handlerButton(win, "nextBtn", {0.5f, 0}, {-130, 60}, "Next", hud, UIManager1::kNext.handler);
+  handlerButton(win, "WinMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.gameWinDailog = &win;
   hud.nextBtn = &next.gameObject();
 
   eng::GameObject& lose = dialog(canvas, "gameLoseDailog", {560, 340}, "Mission failed");
   lose.getComponent<eng::Image>()->color = kLosePanel;
-  handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, "RestartGame");
-  handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, "MainMenu");
+  handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, UIManager1::kRestart.handler);
+  handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.gameLoseDailog = &lose;
 
   eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");

@@ -20,6 +20,7 @@
 #include "game/player/CharacterUserControl.h"
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
+#include "game/gameplay/InputNames.h"
 
 namespace game {
 namespace {
@@ -73,8 +74,8 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   follow.rotationDamping = 3.0f;
   follow.heightDamping = 3.0f;
   auto& look = rig.addComponent<eng::TouchLook>();
-  look.axisX = "Mouse X";
-  look.axisY = "Mouse Y";
+  look.axisX = inputs::kMouseX;
+  look.axisY = inputs::kMouseY;
   look.sensitivity = 1.2f;
   look.minPitch = -40.0f;
   look.maxPitch = 45.0f;
@@ -150,19 +151,20 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
 
   // On-screen controls, bottom corners of the HUD.
   auto& stick = ui::stick(hud, "MoveStick", {0, 0}, {150, 150}, 220);
-  (void)stick;
-  auto& jump = ui::holdButton(hud, "jumpBtn", {1, 0}, {-70, 70}, {110, 110}, "Jump", "IconJump", kControl);
+  stick.horizontalAxis = inputs::kHorizontal;
+  stick.verticalAxis = inputs::kVertical;
+  auto& jump = ui::holdButton(hud, "jumpBtn", {1, 0}, {-70, 70}, {110, 110}, inputs::kJump, "IconJump", kControl);
   auto& stomp = ui::button(hud, "stompButton", {1, 0}, {-200, 70}, {110, 110}, "", kControl, "IconStomp");
   stomp.addHandler(pc, "Stomping");
-  auto& fire = ui::holdButton(hud, "fireButton", {1, 0}, {-90, 90}, {150, 150}, "FireBullets", "IconFire", kFire);
+  auto& fire = ui::holdButton(hud, "fireButton", {1, 0}, {-90, 90}, {150, 150}, inputs::kFireBullets, "IconFire", kFire);
   fire.gameObject().setActive(false);
   auto& mode = ui::button(hud, "fireModeBtn", {1, 0}, {-70, 330}, {100, 100}, "", kControl, "IconAim");
   mode.addHandler(pc, "GroundShootingMode");
   pc.fireModeBtn = &mode;
   pc.overRideSprite = "IconRobot";
   eng::GameObject* missileObj = missileButton;
-  if (!missileObj) missileObj = &ui::holdButton(hud, "playerMissileBtn", {1, 0}, {-260, 80}, {110, 110}, "FireMissile", "IconMissile", kControl).gameObject();
-  else if (!missileObj->getComponent<eng::HoldButton>()) missileObj->addComponent<eng::HoldButton>().buttonName = "FireMissile";
+  if (!missileObj) missileObj = &ui::holdButton(hud, "playerMissileBtn", {1, 0}, {-260, 80}, {110, 110}, inputs::kFireMissile, "IconMissile", kControl).gameObject();
+  else if (!missileObj->getComponent<eng::HoldButton>()) missileObj->addComponent<eng::HoldButton>().buttonName = inputs::kFireMissile;
   missileObj->setActive(false);
   auto& panel = ui::touchPanel(hud, "touchPannal", {0.5f, 0.5f}, {160, 0}, {800, 560});
   panel.gameObject().addComponent<LookPanelRelay>().look = &look;
@@ -179,8 +181,8 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   pc.disableControlles = {&stick.gameObject(), &jump.gameObject(), &stomp.gameObject(), &mode.gameObject()};
 
   auto& desk = hud.addComponent<DesktopControls>();
-  desk.shortcuts = {{"q", &mode.gameObject()}, {"tab", &mode.gameObject()}, {"g", &stomp.gameObject()}};
-  desk.gated = {{"FireBullets", &fire.gameObject()}, {"FireMissile", missileObj}, {"Jump", &jump.gameObject()}};
+  desk.shortcuts = {{inputs::kKeyShootingMode, &mode.gameObject()}, {inputs::kKeyShootingModeAlt, &mode.gameObject()}, {inputs::kKeyStomp, &stomp.gameObject()}};
+  desk.gated = {{inputs::kFireBullets, &fire.gameObject()}, {inputs::kFireMissile, missileObj}, {inputs::kJump, &jump.gameObject()}};
   desk.mouseLookWhile = &panel.gameObject();
   return out;
 }

@@ -6,9 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/InputNames.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/gameplay/ProgressKeys.h"
+#include "game/gameplay/SceneNames.h"
 #include "game/gameplay/Timer.h"
 #include "game/host/SendMsgAndroidUtil.h"
 
@@ -50,13 +54,14 @@ void UIManager1::start() {
   myAudio = gameObject().getComponent<eng::AudioSource>();
   focusLosses_ = eng::Application::focusLosses();
   if (eng::Text* t = coinsText.get())
-    t->text = std::to_string(Prefs::getInt("coins"));
+    t->text = std::to_string(Prefs::getInt(keys::kCoins));
   else
     missing("coinsText");
   SetGunLevels();
   SetHealthLevels();
   setVehicleControl(true);
-  if (Prefs::getInt("storyBox") != 0) {
+  showWaysOut();
+  if (Prefs::getInt(keys::kStoryBox) != 0) {
     setActive(helpDailog, "helpDailog", true);
     ShowInstruction();
   } else {
@@ -74,7 +79,7 @@ void UIManager1::update() {
       eng::Log::info("Async not loaded!");
   }
   // The bazooka lock comes off with 25 coins or a fourth mission unlocked.
-  if (Prefs::getInt("coins") >= 25 || Prefs::getInt("UnlockLevels") >= 4)
+  if (Prefs::getInt(keys::kCoins) >= 25 || Prefs::getInt(keys::kUnlockLevels) >= 4)
     if (eng::GameObject* lock = lockedImage.get()) lock->setActive(false);
   // Losing the window's focus, Escape and the phone's back key work the pause
   // button; Escape also resumes.
@@ -83,10 +88,10 @@ void UIManager1::update() {
     focusLost();
   }
   eng::Input& in = eng::input();
-  const bool escape = in.getKeyDown("escape");
+  const bool escape = in.getKeyDown(inputs::kKeyEscape);
   if (paused_ && escape)
     ResumeGame();
-  else if (!paused_ && (escape || in.getKeyDown("ac back")) && missionRunning())
+  else if (!paused_ && (escape || in.getKeyDown(inputs::kKeyBack)) && missionRunning())
     PauseGame();
 }
 
@@ -108,7 +113,7 @@ eng::Routine UIManager1::StoryDelayBtn() {
 void UIManager1::StoryOK() {
   PlayButtonSound();
   setActive(storyDailog, "storyDailog", false);
-  Prefs::setInt("storyBox", 1);
+  Prefs::setInt(keys::kStoryBox, 1);
   Prefs::save();
   setActive(helpDailog, "helpDailog", true);
   ShowInstruction();
@@ -164,18 +169,18 @@ void UIManager1::GameOverUI(bool status) {
   if (status) {
     // A scene started past the last mission (10 after the last win) played
     // the last one: count the win as the last mission's.
-    const int won = std::min(Prefs::getInt("ActiveLevel"), 9);
-    if (won == 3 && Prefs::getInt("Bazoka") == 0) {
+    const int won = std::min(Prefs::getInt(keys::kActiveLevel), 9);
+    if (won == 3 && Prefs::getInt(keys::kBazoka) == 0) {
       setActive(bazokaDailog, "bazokaDailog", true);
-      Prefs::setInt("Bazoka", 1);
+      Prefs::setInt(keys::kBazoka, 1);
     }
     setActive(gameWinDailog, "gameWinDailog", true);
     if (won == 9) setActive(nextBtn, "nextBtn", false);
-    Prefs::setInt("coins", Prefs::getInt("coins") + 5);
+    Prefs::setInt(keys::kCoins, Prefs::getInt(keys::kCoins) + 5);
     Prefs::save();
     const int next = won + 1;
-    Prefs::setInt("ActiveLevel", next);
-    if (next <= 9 && Prefs::getInt("UnlockLevels") == next) Prefs::setInt("UnlockLevels", next + 1);
+    Prefs::setInt(keys::kActiveLevel, next);
+    if (next <= 9 && Prefs::getInt(keys::kUnlockLevels) == next) Prefs::setInt(keys::kUnlockLevels, next + 1);
     if (eng::AudioSource* a = myAudio.get()) a->playOneShot(gameWin);
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameWin", true);
   } else {
@@ -183,6 +188,7 @@ void UIManager1::GameOverUI(bool status) {
     if (eng::AudioSource* a = myAudio.get()) a->playOneShot(gameLose);
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameLose", true);
   }
+  showWaysOut();
   silenceScene(true);
   Prefs::save();
 }
@@ -194,6 +200,7 @@ void UIManager1::PauseGame() {
   setVehicleControl(false);
   silenceScene(true);
   setActive(pauseDailog, "pauseDailog", true);
+  showWaysOut();
   if (SendMsgAndroidUtil* h = host()) h->ClickPauseBtn(true);
 }
 
@@ -207,38 +214,89 @@ void UIManager1::ResumeGame() {
   if (SendMsgAndroidUtil* h = host()) h->ClickPauseBtn(false);
 }
 
-void UIManager1::changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const char* scene) {
+const UIManager1::WayOut* UIManager1::wayOut(std::string_view handler) {
+  for (const WayOut& w : kWaysOut)
+    if (handler == w.handler) return &w;
+  return nullptr;
+}
+
+void UIManager1::showWaysOut() {
+  eng::Engine& e = eng::engine();
+  auto hiddenHere = [&](eng::GameObject* g) {
+    return std::find(hiddenWaysOut_.begin(), hiddenWaysOut_.end(), eng::Ref<eng::GameObject>(g)) != hiddenWaysOut_.end();
+  };
+  std::vector<eng::GameObject*> hide, show;
+  e.forEachObject([&](eng::GameObject& g) {
+    const eng::Button* b = g.getComponent<eng::Button>();
+    if (!b) return;
+    for (const eng::UiCall& call : b->onClick) {
+      const WayOut* way = call.target.get() == this ? wayOut(call.method) : nullptr;
+      if (!way) continue;
+      if (!e.hasScene(way->scene)) hide.push_back(&g);
+      else if (hiddenHere(&g)) show.push_back(&g);
+      break;
+    }
+  });
+  for (eng::GameObject* g : hide) {
+    g->setActive(false);
+    if (!hiddenHere(g)) hiddenWaysOut_.push_back(g);
+  }
+  for (eng::GameObject* g : show) {
+    g->setActive(true);
+    std::erase(hiddenWaysOut_, eng::Ref<eng::GameObject>(g));
+  }
+}
+
+void UIManager1::changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const WayOut& way) {
   PlayButtonSound();
   eng::Time::setTimeScale(1.0f);
   paused_ = false;
   setActive(dialog, field, false);
+  leftDialog_ = dialog;
   setActive(LoadingDailog, "LoadingDailog", true);
-  startRoutine(Loading(scene));
+  startRoutine(Loading(way.scene));
 }
 
 void UIManager1::RestartGame() {
-  changeScene(pauseDailog, "pauseDailog", "GamePlay");
+  changeScene(pauseDailog, "pauseDailog", kRestart);
   if (SendMsgAndroidUtil* h = host()) h->ClickRestartGameBtn();
 }
 
 void UIManager1::FreeKillRestart() {
-  changeScene(pauseDailog, "pauseDailog", "FreeKillMode");
+  changeScene(pauseDailog, "pauseDailog", kFreeKill);
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("FreeKillRestart");
 }
 
 void UIManager1::MainMenu() {
-  changeScene(pauseDailog, "pauseDailog", "MainMenu");
+  changeScene(pauseDailog, "pauseDailog", kToMainMenu);
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("MainMenu");
 }
 
 void UIManager1::NextLevel() {
-  changeScene(gameWinDailog, "gameWinDailog", "GamePlay");
+  changeScene(gameWinDailog, "gameWinDailog", kNext);
   if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("NextLevel");
 }
 
 eng::Routine UIManager1::Loading(std::string LevelName) {
   asyncLevelLoad = eng::engine().loadSceneAsync(LevelName);
+  if (!asyncLevelLoad) {
+    loadFailed();
+    co_return;
+  }
   while (asyncLevelLoad && !asyncLevelLoad->isDone()) co_await eng::nextFrame();
+}
+
+// The engine has logged the scene it could not load; the player stays in
+// this one: a paused mission runs on, an end dialog that was left opens again.
+void UIManager1::loadFailed() {
+  setActive(LoadingDailog, "LoadingDailog", false);
+  const GameManager* gm = gameObject().getComponent<GameManager>();
+  if (gm && gm->endShown()) {
+    if (eng::GameObject* d = leftDialog_.get(); d && !(leftDialog_ == pauseDailog)) d->setActive(true);
+    return;
+  }
+  setVehicleControl(true);
+  silenceScene(false);
 }
 
 void UIManager1::BazokaOK() {
@@ -255,8 +313,8 @@ void UIManager1::PlayButtonSound() {
   if (eng::AudioSource* a = myAudio.get()) a->play();
 }
 
-void UIManager1::SetGunLevels() { showMarks(gunLevels, Prefs::getInt("gunLevel")); }
-void UIManager1::SetHealthLevels() { showMarks(healthLevels, Prefs::getInt("healthLevel")); }
+void UIManager1::SetGunLevels() { showMarks(gunLevels, Prefs::getInt(keys::kGunLevel)); }
+void UIManager1::SetHealthLevels() { showMarks(healthLevels, Prefs::getInt(keys::kHealthLevel)); }
 
 void UIManager1::setVehicleControl(bool on) {
   eng::GameObject* body = car.get();

@@ -3,11 +3,17 @@
 // a typing click), pause and resume, the win and lose dialogs with the saved
 // progress a win brings, the loading screen of the four ways out of the
 // scene, and the level marks and bazooka lock of the upgrades.
+//
+// A way out whose scene is not registered (the front-end scenes, until they
+// are built) must not strand the player on a loading screen: its buttons are
+// hidden whenever a dialog opens and show again once the scene exists, and a
+// load that fails anyway takes the loading screen away and the game goes on.
 // It sits on the gameplay manager's object and starts after it.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -16,11 +22,25 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/SceneNames.h"
 
 namespace game {
 
 class UIManager1 : public eng::Script<UIManager1> {
  public:
+  // A way out of the scene: the handler its buttons call and the scene it loads.
+  struct WayOut {
+    const char* handler;
+    const char* scene;
+  };
+  static constexpr WayOut kRestart{"RestartGame", scenes::kGamePlay};
+  static constexpr WayOut kFreeKill{"FreeKillRestart", scenes::kFreeKillMode};
+  static constexpr WayOut kToMainMenu{"MainMenu", scenes::kMainMenu};
+  static constexpr WayOut kNext{"NextLevel", scenes::kGamePlay};
+  static constexpr WayOut kWaysOut[] = {kRestart, kFreeKill, kToMainMenu, kNext};
+  // The way out a handler takes, or null.
+  static const WayOut* wayOut(std::string_view handler);
+
   eng::Ref<eng::GameObject> LoadingDailog, pauseDailog, gameWinDailog, gameLoseDailog, bazokaDailog,
       rateUsDailog, storyDailog, helpDailog;
   eng::Ref<eng::GameObject> storyOkBtn, okBtn, nextBtn;
@@ -58,6 +78,10 @@ class UIManager1 : public eng::Script<UIManager1> {
   void SetHealthLevels();
   // Losing the window's focus during a running mission pauses it.
   void focusLost();
+  // Hides every button of this HUD that takes a way out to a scene that is
+  // not registered, and shows again those it hid whose scene now exists.
+  // Runs when the scene starts and whenever a dialog opens.
+  void showWaysOut();
 
   bool paused() const { return paused_; }
   bool typing() const { return typing_; }
@@ -82,7 +106,8 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Routine StoryDelayBtn();
   eng::Routine Typer();
   eng::Routine Loading(std::string LevelName);
-  void changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const char* scene);
+  void changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const WayOut& way);
+  void loadFailed();
   void setVehicleControl(bool on);
   void silenceScene(bool silent);
   bool missionRunning() const;
@@ -90,6 +115,8 @@ class UIManager1 : public eng::Script<UIManager1> {
 
   eng::Ref<eng::AudioSource> myAudio;  // the click, and the one-shot clips
   eng::RoutineId typer_;
+  eng::Ref<eng::GameObject> leftDialog_;  // the dialog the last way out closed
+  std::vector<eng::Ref<eng::GameObject>> hiddenWaysOut_;
   int focusLosses_ = 0;
   bool typing_ = false;
   bool paused_ = false;

@@ -12,6 +12,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SceneNames.h"
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/scenes/GameScenes.h"
@@ -36,7 +37,7 @@ class GamePlayHarness {
 
   // Builds the GamePlay scene; its components start with the next frame.
   void build() {
-    engine_->loadScene("GamePlay");
+    engine_->loadScene(scenes::kGamePlay);
     engine_->flushSceneLoad();
   }
   // Builds it and runs a frame of no time, so that it has started.

@@ -23,6 +23,16 @@ SDL_Event mouseButton(Uint8 button, bool down, int x, int y) {
   return e;
 }
 
+SDL_Event mouseMotion(int xrel, int yrel) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.xrel = xrel;
+  e.motion.yrel = yrel;
+  e.motion.x = 640;
+  e.motion.y = 400;
+  return e;
+}
+
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_Event e{};
   e.type = type;
@@ -32,97 +42,201 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
+SDL_Event padButton(SDL_GameControllerButton b, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = Uint8(b);
+  return e;
+}
+
+SDL_Event padAxis(SDL_GameControllerAxis a, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = Uint8(a);
+  e.caxis.value = value;
+  return e;
+}
+
+// A table of the engine's own test names: the engine knows no game input.
+eng::InputBindings testBindings() {
+  eng::InputBindings b;
+  b.keys = {{SDLK_x, "Shoot"}, {SDLK_z, "Shoot"}, {SDLK_x, "Also"}};
+  b.keyAxes = {{SDLK_a, SDLK_d, "Side"}, {SDLK_LEFT, SDLK_RIGHT, "Side"}, {SDLK_UNKNOWN, SDLK_b, "Brake"}};
+  b.mouseButtons = {{SDL_BUTTON_LEFT, "Shoot"}, {SDL_BUTTON_RIGHT, "Big"}};
+  b.mouseMotion = {{"LookX", 0.5f, 0.0f}, {"LookY", 0.0f, 0.25f}};
+  b.controllerButtons = {{SDL_CONTROLLER_BUTTON_A, "Shoot"}, {SDL_CONTROLLER_BUTTON_START, "menu", true}};
+  b.controllerAxes = {{SDL_CONTROLLER_AXIS_LEFTX, "Side", -2.0f, 0.5f}};
+  b.controllerAxisButtons = {{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "Shoot", 0.5f}};
+  return b;
+}
+
 class DeviceInputTest : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Canvas::setScreenSize({1280, 720}); }
+  void SetUp() override {
+    eng::Canvas::setScreenSize({1280, 720});
+    dev.setBindings(testBindings(), eng::input());
+  }
   void feed(const SDL_Event& e) { dev.handle(e, eng::input(), &ui, {1280, 720}, {1, 1}); }
+  void frame() { engine.frame(0.016f); }
+  bool held(const char* button) const { return eng::input().getButton(button); }
+  float axis(const char* name) const { return eng::input().getAxis(name); }
   eng::Engine engine;
   eng::UiSystem& ui = engine.addSubsystem(std::make_unique<eng::UiSystem>());
   eng::DeviceInput dev;
 };
 
-TEST_F(DeviceInputTest, KeysFeedTheVirtualButtonsAndAxes) {
+TEST_F(DeviceInputTest, KeysHoldTheirButtonsAndAxesWhileAnyOfThemIsDown) {
+  feed(key(SDLK_x, true));
+  frame();
+  EXPECT_TRUE(eng::input().getButtonDown("Shoot"));
+  EXPECT_TRUE(held("Also")) << "one key may feed several buttons";
+  feed(key(SDLK_z, true));
+  feed(key(SDLK_x, false));
+  frame();
+  EXPECT_TRUE(held("Shoot")) << "the other key still holds it";
+  EXPECT_FALSE(held("Also"));
+  feed(key(SDLK_z, false));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
+
   struct Case {
-    SDL_Keycode k;
-    const char* button;  // or null for an axis
-    const char* axis;
-    float value;
+    std::vector<SDL_Keycode> down;
+    float side, brake;
   };
   const Case cases[] = {
-      {SDLK_SPACE, "Jump", nullptr, 0},         {SDLK_j, "FireBullets", nullptr, 0},
-      {SDLK_j, "FireBullets1", nullptr, 0},     {SDLK_k, "FireMissile", nullptr, 0},
-      {SDLK_e, "FireMissile1", nullptr, 0},     {SDLK_LCTRL, "FireBullets", nullptr, 0},
-      {SDLK_a, nullptr, "Horizontal", -1},      {SDLK_RIGHT, nullptr, "Horizontal", 1},
-      {SDLK_w, nullptr, "Vertical", 1},         {SDLK_DOWN, nullptr, "Vertical", -1},
-      {SDLK_w, nullptr, "CarThrottle", 1},      {SDLK_LEFT, nullptr, "CarSteer", -1},
-      {SDLK_SPACE, nullptr, "CarBrake", 1},     {SDLK_LSHIFT, nullptr, "CarBrake", 1},
+      {{SDLK_a}, -1, 0},          {{SDLK_RIGHT}, 1, 0},         {{SDLK_a, SDLK_d}, 0, 0},  // opposites cancel
+      {{SDLK_a, SDLK_LEFT}, -1, 0}, {{SDLK_b}, 0, 1},           {{}, 0, 0},
   };
   for (const Case& c : cases) {
-    feed(key(c.k, true));
-    engine.frame(0.016f);
-    if (c.button) {
-      EXPECT_TRUE(eng::input().getButtonDown(c.button)) << c.button;
-    } else {
-      EXPECT_EQ(eng::input().getAxis(c.axis), c.value) << c.axis;
-    }
-    feed(key(c.k, false));
-    engine.frame(0.016f);
-    if (c.button) EXPECT_FALSE(eng::input().getButton(c.button)) << c.button;
-    else EXPECT_EQ(eng::input().getAxis(c.axis), 0.0f) << c.axis;
+    for (SDL_Keycode k : c.down) feed(key(k, true));
+    frame();
+    EXPECT_EQ(axis("Side"), c.side) << c.down.size();
+    EXPECT_EQ(axis("Brake"), c.brake);
+    for (SDL_Keycode k : c.down) feed(key(k, false));
+    frame();
+    EXPECT_EQ(axis("Side"), 0.0f);
   }
-  // opposite keys cancel; raw keys by name
+  // Two keys on one side: letting go of one keeps the axis.
   feed(key(SDLK_a, true));
-  feed(key(SDLK_d, true));
+  feed(key(SDLK_LEFT, true));
+  feed(key(SDLK_LEFT, false));
+  frame();
+  EXPECT_EQ(axis("Side"), -1.0f);
+
+  // Every key is a raw key by name, bound or not; focus lost lets go of all.
   feed(key(SDLK_ESCAPE, true));
-  engine.frame(0.016f);
-  EXPECT_EQ(eng::input().getAxis("Horizontal"), 0.0f);
+  frame();
   EXPECT_TRUE(eng::input().getKeyDown("escape"));
   dev.releaseAll(eng::input(), &ui);
-  feed(key(SDLK_a, false));  // the keys came up elsewhere
-  engine.frame(0.016f);
-  EXPECT_EQ(eng::input().getAxis("Horizontal"), 0.0f);
+  feed(key(SDLK_d, true));  // the a key came up elsewhere
+  frame();
+  EXPECT_EQ(axis("Side"), 1.0f);
 }
 
-TEST_F(DeviceInputTest, MouseFiresOnlyOffTheUiAndMovesMouseX) {
+TEST_F(DeviceInputTest, MouseButtonsHoldOffTheUiAndMotionFeedsLookAxes) {
   auto& canvas = eng::ui::canvas("C");
   eng::ui::button(canvas.gameObject(), "Menu", {0, 1}, {0, 0}, {200, 100}, "Menu");  // top-left corner
   feed(mouseButton(SDL_BUTTON_LEFT, true, 50, 50));  // window y is top-down: this is on the button
-  engine.frame(0.016f);
-  EXPECT_FALSE(eng::input().getButton("FireBullets"));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
+  feed(mouseButton(SDL_BUTTON_RIGHT, true, 50, 50));
+  frame();
+  EXPECT_TRUE(held("Big")) << "only the left button is the UI's pointer";
+  feed(mouseButton(SDL_BUTTON_RIGHT, false, 50, 50));
   feed(mouseButton(SDL_BUTTON_LEFT, false, 50, 50));
   feed(mouseButton(SDL_BUTTON_LEFT, true, 640, 400));
-  engine.frame(0.016f);
-  EXPECT_TRUE(eng::input().getButton("FireBullets"));
+  frame();
+  EXPECT_TRUE(held("Shoot"));
   feed(mouseButton(SDL_BUTTON_LEFT, false, 640, 400));
-  SDL_Event mv{};
-  mv.type = SDL_MOUSEMOTION;
-  mv.motion.xrel = 30;
-  mv.motion.x = 670;
-  mv.motion.y = 400;
-  feed(mv);
-  engine.frame(0.016f);
-  EXPECT_NEAR(eng::input().getAxis("Mouse X"), 30 * eng::DeviceInput::kMouseAxisPerPixel, 1e-5f);
-  EXPECT_FALSE(eng::input().getButton("FireBullets"));
+  feed(mouseMotion(30, 8));  // right and down
+  feed(mouseMotion(10, 0));
+  frame();
+  EXPECT_NEAR(axis("LookX"), 20.0f, 1e-5f);
+  EXPECT_NEAR(axis("LookY"), -2.0f, 1e-5f);
+  EXPECT_FALSE(held("Shoot"));
+  frame();
+  EXPECT_EQ(axis("LookX"), 0.0f) << "movement is counted once";
+}
+
+TEST_F(DeviceInputTest, ControllerButtonsSticksAndTriggers) {
+  struct Case {
+    Sint16 stick;
+    float side;
+  };
+  // Dead zone 0.5, scale -2: 0.75 of the travel is half of the live range.
+  for (const Case& c : {Case{0, 0}, Case{16000, 0}, Case{24575, -1}, Case{-24575, 1}, Case{32767, -1}}) {
+    feed(padAxis(SDL_CONTROLLER_AXIS_LEFTX, c.stick));
+    frame();
+    EXPECT_NEAR(axis("Side"), c.side, 1e-3f) << c.stick;
+  }
+  feed(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+  feed(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 15000));
+  frame();
+  EXPECT_FALSE(held("Shoot")) << "below the threshold";
+  feed(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000));
+  feed(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  frame();
+  EXPECT_TRUE(held("Shoot"));
+  feed(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+  frame();
+  EXPECT_TRUE(held("Shoot")) << "the A button still holds it";
+  feed(padButton(SDL_CONTROLLER_BUTTON_A, false));
+  feed(padButton(SDL_CONTROLLER_BUTTON_START, true));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
+  EXPECT_TRUE(eng::input().getKeyDown("menu")) << "a controller button can stand for a raw key";
+  dev.releaseController(eng::input());  // unplugged
+  frame();
+  EXPECT_FALSE(eng::input().getKey("menu"));
+}
+
+TEST_F(DeviceInputTest, ANewTableTakesOverAndLetsGoOfTheOld) {
+  feed(key(SDLK_x, true));
+  feed(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  frame();
+  ASSERT_TRUE(held("Shoot"));
+  eng::InputBindings b;
+  b.keys = {{SDLK_f, "Shoot"}};
+  dev.setBindings(b, eng::input());
+  frame();
+  EXPECT_FALSE(held("Shoot")) << "nothing stays held by a binding that is gone";
+  feed(key(SDLK_x, false));
+  feed(key(SDLK_x, true));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
+  feed(key(SDLK_f, true));
+  frame();
+  EXPECT_TRUE(held("Shoot"));
+  EXPECT_EQ(dev.bindings().keys.size(), 1u);
+  // Without a table the devices feed raw keys and the UI only.
+  dev.setBindings({}, eng::input());
+  feed(key(SDLK_x, true));
+  feed(mouseButton(SDL_BUTTON_LEFT, true, 640, 400));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
+  EXPECT_TRUE(eng::input().getKey("x"));
 }
 
 TEST_F(DeviceInputTest, FingersAreSeparatePointers) {
   auto& canvas = eng::ui::canvas("C");
-  eng::ui::stick(canvas.gameObject(), "Stick", {0, 0}, {40, 40}, 200).deadZone = 0;  // centre 140,140
-  eng::ui::holdButton(canvas.gameObject(), "Fire", {1, 0}, {-40, 40}, {120, 120}, "FireBullets");
+  auto& stick = eng::ui::stick(canvas.gameObject(), "Stick", {0, 0}, {40, 40}, 200);  // centre 140,140
+  stick.deadZone = 0;
+  stick.horizontalAxis = "Side";
+  eng::ui::holdButton(canvas.gameObject(), "Fire", {1, 0}, {-40, 40}, {120, 120}, "Shoot");
   // normalised, top-down coordinates
   feed(finger(SDL_FINGERDOWN, 11, 140.0f / 1280, 1.0f - 140.0f / 720));
   feed(finger(SDL_FINGERDOWN, 22, 1180.0f / 1280, 1.0f - 100.0f / 720));
   feed(finger(SDL_FINGERMOTION, 11, (140.0f - 72.0f) / 1280, 1.0f - 140.0f / 720));
-  engine.frame(0.016f);
-  EXPECT_NEAR(eng::input().getAxis("Horizontal"), -1.0f, 1e-3f);
-  EXPECT_TRUE(eng::input().getButton("FireBullets"));
+  frame();
+  EXPECT_NEAR(axis("Side"), -1.0f, 1e-3f);
+  EXPECT_TRUE(held("Shoot"));
   feed(finger(SDL_FINGERUP, 11, 0, 0));
-  engine.frame(0.016f);
-  EXPECT_EQ(eng::input().getAxis("Horizontal"), 0.0f);
-  EXPECT_TRUE(eng::input().getButton("FireBullets"));
+  frame();
+  EXPECT_EQ(axis("Side"), 0.0f);
+  EXPECT_TRUE(held("Shoot"));
   dev.releaseAll(eng::input(), &ui);  // focus lost
-  engine.frame(0.016f);
-  EXPECT_FALSE(eng::input().getButton("FireBullets"));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
 }
 
 }  // namespace

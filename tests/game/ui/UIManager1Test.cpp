@@ -5,7 +5,10 @@
 
 #include "engine/platform/Application.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/gameplay/InputNames.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/gameplay/ProgressKeys.h"
+#include "game/gameplay/SceneNames.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -29,13 +32,13 @@ TEST(UIManager1Opening, FirstSceneShowsTheStoryThenTheTypedHelp) {
   h.hud().StoryOK();
   EXPECT_FALSE(h.active("storyDailog"));
   EXPECT_TRUE(h.active("helpDailog"));
-  EXPECT_EQ(eng::Prefs::getInt("storyBox"), 1);
+  EXPECT_EQ(eng::Prefs::getInt(keys::kStoryBox), 1);
   EXPECT_TRUE(h.hud().typing());
   EXPECT_EQ(GamePlayHarness::events(), (Events{"LoadUIManager1", "OpenShowInstruction", "ClickStoryOK"}));
 }
 
 TEST(UIManager1Opening, LaterScenesOpenWithTheHelpDialog) {
-  GamePlayHarness h({{"storyBox", 1}, {"coins", 17}});
+  GamePlayHarness h({{keys::kStoryBox, 1}, {keys::kCoins, 17}});
   h.load();
   EXPECT_FALSE(h.active("storyDailog"));
   EXPECT_TRUE(h.active("helpDailog"));
@@ -50,7 +53,7 @@ TEST(UIManager1Typer, TypesOneCharacterEvery50msThenShowsOk) {
     size_t characters;
   };
   for (const Case& c : {Case{"", 0}, Case{"Go", 2}, Case{"Fly north.", 10}, Case{"Défends", 7}}) {
-    GamePlayHarness h({{"storyBox", 1}});
+    GamePlayHarness h({{keys::kStoryBox, 1}});
     h.build();
     h.obj("Mission1")->getComponent<LevelStats>()->levelInstructions = c.text;
     h.label("instructionBox").text = "> ";  // typing follows what the label held
@@ -79,7 +82,7 @@ TEST(UIManager1Typer, TypesOneCharacterEvery50msThenShowsOk) {
 
 TEST(UIManager1Typer, TheClickSoundsForEveryCharacterOnly) {
   for (const std::string text : {"", "Go north"}) {
-    GamePlayHarness h({{"storyBox", 1}});
+    GamePlayHarness h({{keys::kStoryBox, 1}});
     h.build();
     h.obj("Mission1")->getComponent<LevelStats>()->levelInstructions = text;
     eng::AudioSource& click = *h.hud().instructionSound;
@@ -97,7 +100,7 @@ TEST(UIManager1Typer, TheClickSoundsForEveryCharacterOnly) {
 }
 
 TEST(UIManager1Typer, HelpOkWhileTypingStopsTypingAndStartsTheMission) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.load();
   eng::AudioSource& click = *h.hud().instructionSound;
   click.clip = std::make_shared<eng::AudioClip>(eng::AudioClip{"tick", 1000, std::vector<float>(500, 0.1f)});
@@ -117,7 +120,7 @@ TEST(UIManager1Typer, HelpOkWhileTypingStopsTypingAndStartsTheMission) {
 }
 
 TEST(UIManager1Pause, PauseSlowsRoutinesAThousandfoldAndResumeRestoresThem) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.load();
   h.run(0.06);  // one character typed
   h.hud().PauseGame();
@@ -137,9 +140,9 @@ TEST(UIManager1Pause, PauseSlowsRoutinesAThousandfoldAndResumeRestoresThem) {
 }
 
 TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.load();
-  eng::input().pressKey("escape");
+  eng::input().pressKey(inputs::kKeyEscape);
   h.engine().frame(0.02f);
   h.engine().frame(0.02f);
   EXPECT_FALSE(h.hud().paused()) << "no pause before the mission runs";
@@ -149,13 +152,13 @@ TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
     h.engine().frame(0.02f);
     h.engine().frame(0.02f);  // released
   };
-  press("escape");
+  press(inputs::kKeyEscape);
   EXPECT_TRUE(h.hud().paused());
-  press("escape");
+  press(inputs::kKeyEscape);
   EXPECT_FALSE(h.hud().paused());
-  press("ac back");
+  press(inputs::kKeyBack);
   EXPECT_TRUE(h.hud().paused());
-  press("ac back");
+  press(inputs::kKeyBack);
   EXPECT_TRUE(h.hud().paused()) << "the back key only pauses";
   h.hud().ResumeGame();
   eng::Application::setFocused(false);
@@ -165,7 +168,7 @@ TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
 }
 
 TEST(UIManager1Pause, PauseHoldsTheCarAndResumeGivesItBack) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.build();
   auto& drive = h.obj("CarBody")->addComponent<eng::VehicleController>();
   drive.setControlsEnabled(false);
@@ -194,15 +197,15 @@ TEST(UIManager1Win, UnlockRule) {
       {10, 10, 1, 10, 10, false, true}, // a scene started after the last win played the last mission
   };
   for (const Case& c : cases) {
-    GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", c.activeLevel}, {"UnlockLevels", c.unlock},
-                       {"Bazoka", c.bazoka}, {"coins", 3}});
+    GamePlayHarness h({{keys::kStoryBox, 1}, {keys::kActiveLevel, c.activeLevel}, {keys::kUnlockLevels, c.unlock},
+                       {keys::kBazoka, c.bazoka}, {keys::kCoins, 3}});
     h.load();
     h.hud().GameOverUI(true);
     SCOPED_TRACE(c.activeLevel * 100 + c.unlock);
-    EXPECT_EQ(eng::Prefs::getInt("ActiveLevel"), c.activeAfter);
-    EXPECT_EQ(eng::Prefs::getInt("UnlockLevels"), c.unlockAfter);
-    EXPECT_EQ(eng::Prefs::getInt("coins"), 8);
-    EXPECT_EQ(eng::Prefs::getInt("Bazoka"), c.bazookaDialog ? 1 : c.bazoka);
+    EXPECT_EQ(eng::Prefs::getInt(keys::kActiveLevel), c.activeAfter);
+    EXPECT_EQ(eng::Prefs::getInt(keys::kUnlockLevels), c.unlockAfter);
+    EXPECT_EQ(eng::Prefs::getInt(keys::kCoins), 8);
+    EXPECT_EQ(eng::Prefs::getInt(keys::kBazoka), c.bazookaDialog ? 1 : c.bazoka);
     EXPECT_EQ(h.active("bazokaDailog"), c.bazookaDialog);
     EXPECT_TRUE(h.active("gameWinDailog"));
     EXPECT_EQ(h.active("nextBtn"), !c.nextHidden);
@@ -212,7 +215,7 @@ TEST(UIManager1Win, UnlockRule) {
 }
 
 TEST(UIManager1Sounds, SceneSoundsFallSilentOnPauseAndAtTheEnd) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.load();
   eng::AudioSource& engineHum = h.engine().create("Hum").addComponent<eng::AudioSource>();
   h.hud().stopAudios = {&engineHum};
@@ -230,15 +233,15 @@ TEST(UIManager1Lose, ChangesNoKeyButSaves) {
   std::filesystem::remove_all(dir);
   GamePlayHarness h;
   eng::Prefs::store().open(dir);
-  eng::Prefs::setInt("storyBox", 1);
-  eng::Prefs::setInt("ActiveLevel", 4);
+  eng::Prefs::setInt(keys::kStoryBox, 1);
+  eng::Prefs::setInt(keys::kActiveLevel, 4);
   h.load();
   EXPECT_FALSE(std::filesystem::exists(dir / eng::ProgressStore::kFileName));
   h.hud().GameOverUI(false);
   EXPECT_TRUE(h.active("gameLoseDailog"));
   EXPECT_FALSE(h.active("gameWinDailog"));
-  EXPECT_EQ(eng::Prefs::getInt("ActiveLevel"), 4);
-  EXPECT_EQ(eng::Prefs::getInt("coins"), 0);
+  EXPECT_EQ(eng::Prefs::getInt(keys::kActiveLevel), 4);
+  EXPECT_EQ(eng::Prefs::getInt(keys::kCoins), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / eng::ProgressStore::kFileName));
   EXPECT_EQ(GamePlayHarness::events().back(), "OpenGameLose");
   eng::Prefs::store() = eng::ProgressStore();
@@ -251,14 +254,14 @@ TEST(UIManager1Leave, SceneChangesShowTheLoadingBarAndLoad) {
     std::string dialog, scene, event;
   };
   const Case cases[] = {
-      {&UIManager1::RestartGame, "pauseDailog", "GamePlay", "RestartGame"},
-      {&UIManager1::FreeKillRestart, "pauseDailog", "FreeKillMode", "ClickFreeKillRestart"},
-      {&UIManager1::MainMenu, "pauseDailog", "MainMenu", "ClickMainMenu"},
-      {&UIManager1::NextLevel, "gameWinDailog", "GamePlay", "ClickNextLevel"},
+      {&UIManager1::RestartGame, "pauseDailog", scenes::kGamePlay, "RestartGame"},
+      {&UIManager1::FreeKillRestart, "pauseDailog", scenes::kFreeKillMode, "ClickFreeKillRestart"},
+      {&UIManager1::MainMenu, "pauseDailog", scenes::kMainMenu, "ClickMainMenu"},
+      {&UIManager1::NextLevel, "gameWinDailog", scenes::kGamePlay, "ClickNextLevel"},
   };
   for (const Case& c : cases) {
-    GamePlayHarness h({{"storyBox", 1}});
-    for (const char* other : {"MainMenu", "FreeKillMode"})
+    GamePlayHarness h({{keys::kStoryBox, 1}});
+    for (const char* other : {scenes::kMainMenu, scenes::kFreeKillMode})
       h.engine().registerScene(other, [](eng::Scene&) -> eng::BuildSteps {
         eng::engine().create("A");
         co_yield 0.5f;
@@ -288,7 +291,7 @@ TEST(UIManager1Leave, SceneChangesShowTheLoadingBarAndLoad) {
 }
 
 TEST(UIManager1Leave, WithoutALoadingBarTheLoadGoesOnAndIsLogged) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.load();
   h.hud().loadingSlider = nullptr;
   h.hud().RestartGame();
@@ -298,8 +301,86 @@ TEST(UIManager1Leave, WithoutALoadingBarTheLoadGoesOnAndIsLogged) {
   EXPECT_TRUE(h.active("helpDailog")) << "the reloaded scene opens";
 }
 
+// Until the front end's scenes exist, a way out to them (a host message, a
+// scenario's message) must not strand the player on the loading screen: it
+// goes away, the engine logs the one error and the mission runs on.
+TEST(UIManager1Leave, ALoadOfAMissingSceneGivesTheGameBack) {
+  struct Case {
+    void (UIManager1::*op)();
+    const char* button;
+    std::string event;
+  };
+  const Case cases[] = {
+      {&UIManager1::MainMenu, "MainMenu", "ClickMainMenu"},
+      {&UIManager1::FreeKillRestart, "FreeKillRestart", "ClickFreeKillRestart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    GamePlayHarness h({{keys::kStoryBox, 1}});
+    h.build();
+    auto& drive = h.obj("CarBody")->addComponent<eng::VehicleController>();
+    eng::AudioSource& hum = h.engine().create("Hum").addComponent<eng::AudioSource>();
+    h.hud().stopAudios = {&hum};
+    h.engine().frame(0.0f);
+    h.hud().HelpOK();
+    h.run(0.5);
+    h.hud().PauseGame();
+    EXPECT_FALSE(h.active(c.button)) << "hidden while its scene does not exist";
+    EXPECT_TRUE(h.active("ResumeGame"));
+    EXPECT_TRUE(h.active("RestartGame"));
+    eng::Log::clear();
+    (h.hud().*c.op)();
+    h.engine().frame(0.02f);
+    EXPECT_EQ(GamePlayHarness::events().back(), c.event) << "the host hears of the press as before";
+    EXPECT_FALSE(h.active("LoadingDailog"));
+    EXPECT_FALSE(h.active("pauseDailog"));
+    EXPECT_FALSE(h.hud().paused());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(drive.controlsEnabled());
+    EXPECT_TRUE(hum.enabled());
+    int errors = 0;
+    for (const eng::LogLine& l : eng::Log::lines()) errors += l.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    const float left = h.timer().timeLeft;
+    h.run(1.0);
+    EXPECT_NEAR(h.timer().timeLeft, left - 1.0f, 0.05f) << "the countdown runs on";
+    EXPECT_EQ(h.engine().activeScene()->name(), scenes::kGamePlay);
+    h.hud().PauseGame();  // the pause button still works
+    EXPECT_TRUE(h.active("pauseDailog"));
+  }
+}
+
+TEST(UIManager1Leave, AFailedLoadFromAnEndDialogLeavesTheDialogUp) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    GamePlayHarness h({{keys::kStoryBox, 1}});
+    h.load();
+    h.hud().HelpOK();
+    h.hud().GameOverUI(won);
+    const char* dialog = won ? "gameWinDailog" : "gameLoseDailog";
+    EXPECT_FALSE(h.active(won ? "WinMainMenu" : "LoseMainMenu"));
+    EXPECT_TRUE(h.active(won ? "nextBtn" : "LoseRestartGame"));
+    h.hud().MainMenu();
+    h.engine().frame(0.02f);
+    EXPECT_FALSE(h.active("LoadingDailog"));
+    EXPECT_TRUE(h.active(dialog)) << "its other way out is still offered";
+  }
+}
+
+TEST(UIManager1Leave, WaysOutShowAgainOnceTheirSceneExists) {
+  GamePlayHarness h({{keys::kStoryBox, 1}});
+  h.load();
+  h.hud().PauseGame();
+  EXPECT_FALSE(h.active("MainMenu"));
+  h.hud().ResumeGame();
+  h.engine().registerScene(scenes::kMainMenu, [](eng::Scene&) -> eng::BuildSteps { co_return; });
+  h.hud().PauseGame();
+  EXPECT_TRUE(h.active("MainMenu"));
+  EXPECT_FALSE(h.active("FreeKillRestart"));
+}
+
 TEST(UIManager1Dialogs, BazookaOkAndLaterCloseTheirDialogs) {
-  GamePlayHarness h({{"storyBox", 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}});
   h.load();
   h.obj("bazokaDailog")->setActive(true);
   h.obj("rateUsDailog")->setActive(true);
