@@ -11,6 +11,7 @@
 #include "game/content/Effects.h"
 #include "game/content/Sounds.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/Layers.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
 #include "game/gameplay/MissionData.h"
@@ -125,7 +126,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
       at.y += mapGroundHeight(at.x, at.z);
       eng::GameObject* t = spawnEnemy(kit, m.targets[k].kind, "Mission" + n + "Target" + std::to_string(k + 1),
                                       group.transform(), at, m.targets[k].heading);
-      if (t) t->setLayerRecursively(kEnemyLayer);
+      if (t) t->setLayerRecursively(layers::kTargets);
     }
     group.setActive(false);
     gm.objectives.push_back(&group);
@@ -158,7 +159,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& pause = handlerButton(canvas, "PauseGame", {1, 1}, {-24, -80}, "Pause", hud, "PauseGame");
   // The robot: body, camera rig, gun and its on-screen controls.
   const RobotRig robotRig = buildRobotRig(robotBody, canvas);
-  robotBody.setLayerRecursively(kPlayerLayer);
+  robotBody.setLayerRecursively(layers::kPlayer);
   gm.mainCam = &robotRig.rig->transform();
   eng::GameObject& playerMissile = *robotRig.controller->missileButton.get();
   eng::Button& carMissile = ui::button(canvas, "carMissileBtn", {1, 0}, {-170, 200}, {110, 110}, "Missile");

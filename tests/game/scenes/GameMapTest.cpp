@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/Layers.h"
 #include "game/scenes/GameMap.h"
 #include "tests/game/GamePlayHarness.h"
 
@@ -18,7 +19,7 @@ TEST(GameMap, TargetsAndStartPointsStandClearOfScenery) {
   auto clear = [&](const eng::Transform& t) {
     const eng::Vec3 p = t.position();
     eng::RaycastHit hit;
-    if (!eng::Physics::raycast(p + eng::Vec3(0, 40, 0), {0, -1, 0}, hit, 80.0f, 1 << kSceneryLayer)) return true;
+    if (!eng::Physics::raycast(p + eng::Vec3(0, 40, 0), {0, -1, 0}, hit, 80.0f, layers::bit(layers::kScenery))) return true;
     return hit.point.y <= p.y + 0.3f;
   };
   for (int mission = 1; mission <= 10; ++mission) {
