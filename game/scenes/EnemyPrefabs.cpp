@@ -227,7 +227,7 @@ bool parseEnemyStats(const std::string& text, EnemyStatsByKind& out, std::string
       const bool needed = std::find(kind->needs.begin(), kind->needs.end(), field) != kind->needs.end();
       const Field* f = std::find_if(std::begin(kFields), std::end(kFields), [&](const Field& x) { return x.name == field; });
       if (!needed || f == std::end(kFields)) {
-        error = "enemies.json: " + name + ": a " + name + " has no stat \"" + field + "\"";
+        error = "enemies.json: " + name + ": the " + name + " has no stat \"" + field + "\"";
         return false;
       }
       if (!value.is_number() || value.get<float>() < 0.0f) {
@@ -238,7 +238,7 @@ bool parseEnemyStats(const std::string& text, EnemyStatsByKind& out, std::string
     }
     for (std::string_view field : kind->needs)
       if (!fields.contains(field)) {
-        error = "enemies.json: " + name + ": a " + name + " needs \"" + std::string(field) + "\"";
+        error = "enemies.json: " + name + ": the " + name + " needs \"" + std::string(field) + "\"";
         return false;
       }
     stats.emplace(name, s);

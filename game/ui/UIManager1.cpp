@@ -9,6 +9,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/gameplay/MissionData.h"
 #include "game/gameplay/Timer.h"
 #include "game/host/SendMsgAndroidUtil.h"
 
@@ -162,20 +163,21 @@ void UIManager1::HelpOK() {
 
 void UIManager1::GameOverUI(bool status) {
   if (status) {
-    // A scene started past the last mission (10 after the last win) played
-    // the last one: count the win as the last mission's.
-    const int won = std::min(Prefs::getInt("ActiveLevel"), 9);
+    // A scene started past the last mission (the mission count after the
+    // last win) played the last one: count the win as the last mission's.
+    const int last = std::max(missionCount() - 1, 0);
+    const int won = std::min(Prefs::getInt("ActiveLevel"), last);
     if (won == 3 && Prefs::getInt("Bazoka") == 0) {
       setActive(bazokaDailog, "bazokaDailog", true);
       Prefs::setInt("Bazoka", 1);
     }
     setActive(gameWinDailog, "gameWinDailog", true);
-    if (won == 9) setActive(nextBtn, "nextBtn", false);
+    if (won == last) setActive(nextBtn, "nextBtn", false);
     Prefs::setInt("coins", Prefs::getInt("coins") + 5);
     Prefs::save();
     const int next = won + 1;
     Prefs::setInt("ActiveLevel", next);
-    if (next <= 9 && Prefs::getInt("UnlockLevels") == next) Prefs::setInt("UnlockLevels", next + 1);
+    if (next <= last && Prefs::getInt("UnlockLevels") == next) Prefs::setInt("UnlockLevels", next + 1);
     if (eng::AudioSource* a = myAudio.get()) a->playOneShot(gameWin);
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameWin", true);
   } else {
