@@ -273,6 +273,7 @@ const json& member(const json& j, std::string_view key) {
 
 // Every key of `j` must be one of `known`: a misspelt field is an error, not a default.
 void onlyKnown(const json& j, std::initializer_list<std::string_view> known, std::string_view what) {
+  if (!j.is_object()) throw BadMap{std::string(what) + " is not an object"};
   for (const auto& item : j.items())
     if (std::find(known.begin(), known.end(), item.key()) == known.end())
       throw BadMap{std::string(what) + " has no field " + inQuotes(item.key())};
@@ -500,6 +501,7 @@ bool parseMap(const std::string& text, MapData& out, std::string& error) {
     for (size_t s = 0; s < sites.size(); ++s) {
       where = "sites[" + std::to_string(s) + "]";
       onlyKnown(sites[s], {"site", "pieces"}, "a site");
+      if (sites[s].contains("site")) word(sites[s]["site"], "site");  // what the site is, for whoever edits the file
       const json& pieces = member(sites[s], "pieces");
       if (!pieces.is_array()) throw BadMap{"\"pieces\" is not a list"};
       for (size_t i = 0; i < pieces.size(); ++i) {

@@ -231,6 +231,8 @@ TEST(GameMap, AMalformedFileIsRefusedSayingWhere) {
   const Case cases[] = {
       {"{ \"ground\": ", "not a JSON object"},
       {R"({"sites": []})", "ground: missing \"ground\""},
+      {R"({"ground": 3, "sites": []})", "ground: the ground is not an object"},
+      {mapText("7"), "sites[0].pieces[0]: expected an object holding \"kind\""},
       {R"({"ground": {"size": 200, "cells": 20}, "sites": []})", "environment: missing \"environment\""},
       {mapText(crate + R"(, {"kind": "tower", "at": [0, 0]})"), "sites[0].pieces[1]: there is no kind of piece \"tower\""},
       {mapText(R"({"kind": "mine", "at": [0, 0], "heding": 4})"), "a mine has no field \"heding\""},
