@@ -199,7 +199,7 @@ void wall(const MapPiece& p, const Site& site) {
   const Vec2 d = p.to - p.at;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
   const int sections = std::max(1, int(length / kWallSection));
-  const float heading = std::atan2(d.x, d.y) * eng::kRad2Deg + 90.0f;
+  const float heading = std::atan2(d.x, d.y) * eng::kRad2Deg + 90.0f;  // the model runs along its x
   for (int i = 0; i < sections; ++i) {
     const float t = (float(i) + 0.5f) / float(sections);
     eng::GameObject& w = models::wall(&site.root, length / float(sections) + kWallOverlap);
