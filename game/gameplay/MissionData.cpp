@@ -61,4 +61,10 @@ bool loadMissions(std::vector<MissionData>& out, std::string& error) {
   return parseMissions(ss.str(), out, error);
 }
 
+int missionCount() {
+  std::vector<MissionData> missions;
+  std::string error;
+  return loadMissions(missions, error) ? static_cast<int>(missions.size()) : 0;
+}
+
 }  // namespace game

@@ -1,5 +1,6 @@
-// The ten missions as data/missions.json gives them: countdown, instructions,
+// The missions as data/missions.json gives them: countdown, instructions,
 // start point, the trigger zone that offers the mission, and its targets.
+// Their number is the game's mission count.
 #pragma once
 
 #include <string>
@@ -30,5 +31,8 @@ struct MissionData {
 bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::string& error);
 // Reads data/missions.json.
 bool loadMissions(std::vector<MissionData>& out, std::string& error);
+// How many missions data/missions.json holds (0 when it cannot be read: the
+// scene's own load of the file reports why).
+int missionCount();
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game::keys {
 
 inline constexpr const char* kCoins = "coins";                      // coin balance
-inline constexpr const char* kActiveLevel = "ActiveLevel";          // mission index to play, 0..9 (10 after the last win)
+inline constexpr const char* kActiveLevel = "ActiveLevel";          // mission index to play, 0..9 (the mission count after the last win)
 inline constexpr const char* kUnlockLevels = "UnlockLevels";        // missions 1..this may be chosen
 inline constexpr const char* kHealthLevel = "healthLevel";          // health upgrades bought
 inline constexpr const char* kGunLevel = "gunLevel";                // gun upgrades bought

@@ -11,6 +11,7 @@
 #include "game/content/Effects.h"
 #include "game/content/Sounds.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/Layers.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
 #include "game/gameplay/MissionData.h"

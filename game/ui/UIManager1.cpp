@@ -11,6 +11,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/gameplay/MissionData.h"
 #include "game/gameplay/ProgressKeys.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/gameplay/Timer.h"
@@ -167,20 +168,21 @@ void UIManager1::HelpOK() {
 
 void UIManager1::GameOverUI(bool status) {
   if (status) {
-    // A scene started past the last mission (10 after the last win) played
-    // the last one: count the win as the last mission's.
-    const int won = std::min(Prefs::getInt(keys::kActiveLevel), 9);
+    // A scene started past the last mission (the mission count after the
+    // last win) played the last one: count the win as the last mission's.
+    const int last = std::max(missionCount() - 1, 0);
+    const int won = std::min(Prefs::getInt(keys::kActiveLevel), last);
     if (won == 3 && Prefs::getInt(keys::kBazoka) == 0) {
       setActive(bazokaDailog, "bazokaDailog", true);
       Prefs::setInt(keys::kBazoka, 1);
     }
     setActive(gameWinDailog, "gameWinDailog", true);
-    if (won == 9) setActive(nextBtn, "nextBtn", false);
+    if (won == last) setActive(nextBtn, "nextBtn", false);
     Prefs::setInt(keys::kCoins, Prefs::getInt(keys::kCoins) + 5);
     Prefs::save();
     const int next = won + 1;
     Prefs::setInt(keys::kActiveLevel, next);
-    if (next <= 9 && Prefs::getInt(keys::kUnlockLevels) == next) Prefs::setInt(keys::kUnlockLevels, next + 1);
+    if (next <= last && Prefs::getInt(keys::kUnlockLevels) == next) Prefs::setInt(keys::kUnlockLevels, next + 1);
     if (eng::AudioSource* a = myAudio.get()) a->playOneShot(gameWin);
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameWin", true);
   } else {
