@@ -14,8 +14,9 @@ namespace eng {
 
 class OnScreenStick : public Script<OnScreenStick>, public PointerHandler {
  public:
-  std::string horizontalAxis = "Horizontal";
-  std::string verticalAxis = "Vertical";
+  // The virtual axes the stick feeds, named by the game; empty feeds none.
+  std::string horizontalAxis;
+  std::string verticalAxis;
   float range = 70.0f;
   float deadZone = 0.08f;
   Ref<RectTransform> knob;

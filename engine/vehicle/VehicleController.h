@@ -27,9 +27,10 @@ class VehicleController : public Script<VehicleController> {
   VehicleController(const VehicleController& o);
   ~VehicleController() override;
 
-  std::string throttleAxis = "CarThrottle";
-  std::string brakeAxis = "CarBrake";
-  std::string steerAxis = "CarSteer";
+  // The virtual axes the driver reads, named by the game; an empty name reads 0.
+  std::string throttleAxis;
+  std::string brakeAxis;
+  std::string steerAxis;
 
   bool controlsEnabled() const { return controlsEnabled_; }
   void setControlsEnabled(bool on) { controlsEnabled_ = on; }

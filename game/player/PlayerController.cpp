@@ -17,7 +17,9 @@
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/BulletScript.h"
 #include "game/combat/Damage.h"
+#include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
+#include "game/gameplay/ProgressKeys.h"
 #include "game/player/CharacterUserControl.h"
 
 namespace game {
@@ -112,7 +114,7 @@ void PlayerController::setShootingMode(bool on) {
     setActive(fireButton, true);
     setActive(stompButton, false);
     if (modeImage) modeImage->overrideSprite = overRideSprite;
-    if (eng::Prefs::getInt("bazokaActivated") == 1) setActive(missileButton, true);
+    if (eng::Prefs::getInt(keys::kBazokaActivated) == 1) setActive(missileButton, true);
     setActive(gunMesh, true);
     return;
   }
@@ -156,7 +158,7 @@ void PlayerController::shake(float power, float duration) {
 }
 
 void PlayerController::weaponStep() {
-  const bool firing = eng::input().getButton("FireBullets");
+  const bool firing = eng::input().getButton(inputs::kFireBullets);
   if (firing && !groundShooting) {
     groundShooting = true;
     if (eng::Animator* a = anime.get()) a->setBool("Shoot", true);
@@ -173,7 +175,7 @@ void PlayerController::weaponStep() {
   }
   const float now = static_cast<float>(eng::Time::time());
   if (firing && now > nextFireTimeSound + fireRateSound) gunTick();
-  if (eng::input().getButtonDown("FireMissile") && now > nextFireTime + missileRate) {
+  if (eng::input().getButtonDown(inputs::kFireMissile) && now > nextFireTime + missileRate) {
     nextFireTime = now;
     shake(0.05f, 0.2f);
     eng::GameObject* m = missile.get();
@@ -245,7 +247,7 @@ void PlayerController::TouchSwipes() {
 void PlayerController::SetFireValue() {
   BulletScript* script = bullets ? bullets->gameObject().getComponent<BulletScript>() : nullptr;
   if (!script) return;
-  switch (eng::Prefs::getInt("gunLevel")) {
+  switch (eng::Prefs::getInt(keys::kGunLevel)) {
     case 1: script->damage = 5.0f; break;
     case 2: script->damage = 6.0f; break;
     case 3: script->damage = 8.0f; break;

@@ -238,6 +238,8 @@ TEST_F(UiTest, ImageFillAndOverride) {
 TEST_F(UiTest, StickAndHoldButtonWorkTogetherWithTwoFingers) {
   auto& canvas = eng::ui::canvas("C");
   auto& stick = eng::ui::stick(canvas.gameObject(), "Stick", {0, 0}, {40, 40}, 200);  // centre (140, 140)
+  stick.horizontalAxis = "Horizontal";
+  stick.verticalAxis = "Vertical";
   stick.deadZone = 0;
   auto& fire = eng::ui::holdButton(canvas.gameObject(), "Fire", {1, 0}, {-40, 40}, {120, 120}, "FireBullets");
 

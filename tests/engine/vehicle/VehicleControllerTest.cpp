@@ -29,6 +29,9 @@ class VehicleTest : public ::testing::Test {
     body.setSize({1.8f, 0.6f, 4});
     body.setCenter({0, 0.8f, 0});
     drive = &car->addComponent<VehicleController>();
+    drive->throttleAxis = "CarThrottle";
+    drive->brakeAxis = "CarBrake";
+    drive->steerAxis = "CarSteer";
     run(1.0f);  // settle on the suspension
   }
   void run(float seconds) {
