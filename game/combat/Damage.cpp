@@ -4,14 +4,9 @@
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
-namespace {
-constexpr const char* kEnemyTag = "Enemy";
-constexpr const char* kVehicleTag = "car";
-constexpr const char* kPlayerTag = "Player";
-}  // namespace
-
 EnemyFireGrounded* vehicleShooter(eng::GameObject& root) {
   eng::Transform* body = root.transform().child(0);
   eng::Transform* gun = body ? body->child(2) : nullptr;
@@ -19,7 +14,7 @@ EnemyFireGrounded* vehicleShooter(eng::GameObject& root) {
 }
 
 HitKind applyHit(eng::GameObject& touched, const HitDamage& damage) {
-  if (touched.compareTag(kEnemyTag)) {
+  if (touched.compareTag(tags::kEnemy)) {
     if (auto* shooter = touched.getComponent<EnemyFireGrounded>()) {
       if (!damage.groundShooter) return HitKind::None;
       shooter->ReduceEnemyHealth(*damage.groundShooter);
@@ -30,12 +25,12 @@ HitKind applyHit(eng::GameObject& touched, const HitDamage& damage) {
       aircraft->ReduceEnemyHealth(*damage.aircraft);
       return HitKind::Aircraft;
     }
-  } else if (touched.compareTag(kVehicleTag)) {
+  } else if (touched.compareTag(tags::kVehicle)) {
     EnemyFireGrounded* shooter = vehicleShooter(touched);
     if (!shooter || !damage.vehicle) return HitKind::None;
     shooter->ReduceEnemyHealth(*damage.vehicle);
     return HitKind::Vehicle;
-  } else if (touched.compareTag(kPlayerTag)) {
+  } else if (touched.compareTag(tags::kPlayer)) {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !damage.player) return HitKind::None;
     gm->ReducePlayerHealth(*damage.player);

@@ -8,6 +8,7 @@
 #include "game/combat/Damage.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 namespace {
@@ -101,7 +102,7 @@ void EnemyFireGrounded::ReduceEnemyHealth(float damage) {
   if (enemyHealth > 0.0f || dead) return;
   dead = true;
   eng::GameObject* top = root();
-  if (top) top->setTag("Finish");
+  if (top) top->setTag(tags::kFinished);
   if (eng::Animator* a = anime.get()) {
     a->setTrigger("Dead");
   } else if (top) {

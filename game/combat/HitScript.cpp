@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void HitScript::onCollisionEnter(const eng::Collision& contact) {
 void HitScript::onTriggerEnter(eng::Collider& other) { spring(other.touchedObject()); }
 
 void HitScript::spring(eng::GameObject& touched) {
-  if (!touched.compareTag("Player") || !once) return;
+  if (!touched.compareTag(tags::kPlayer) || !once) return;
   once = false;
   eng::GameObject* copy = nullptr;
   if (eng::GameObject* b = blast.get()) copy = &eng::engine().instantiate(*b, transform().position(), eng::Quat(1, 0, 0, 0));

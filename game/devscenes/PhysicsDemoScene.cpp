@@ -16,6 +16,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/InputNames.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 
@@ -155,7 +156,7 @@ eng::BuildSteps buildPhysicsDemoScene(eng::Scene&) {
 
   // The walker: a capsule with legs, moved by root motion.
   eng::GameObject& walker = e.create("Walker");
-  walker.setTag("Player");
+  walker.setTag(tags::kPlayer);
   walker.transform().setPosition({0, 0.05f, 0});
   auto& wrb = walker.addComponent<eng::Rigidbody>();
   wrb.setMass(80);
@@ -186,7 +187,7 @@ eng::BuildSteps buildPhysicsDemoScene(eng::Scene&) {
 
   // Missiles at a wall, each bursting where it lands.
   eng::GameObject& wall = box("Target", {-30, 2, 25}, {8, 4, 1});
-  wall.setTag("Enemy");
+  wall.setTag(tags::kEnemy);
   eng::GameObject& blast = e.createTemplate("Blast");
   auto& burst = blast.addComponent<eng::ParticleStream>();
   burst.looping = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/content/Icons.h"
 #include "game/scenes/RobotRig.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ eng::BuildSteps buildRobotYardScene(eng::Scene&) {
 
   eng::GameObject& hud = eng::ui::canvas("HUD").gameObject();
   eng::GameObject& body = e.create("RobotBody");
-  body.setTag("Player");
+  body.setTag(tags::kPlayer);
   buildRobotRig(body, hud);
 }
 

@@ -18,6 +18,7 @@
 #include "game/player/PlayerController.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 namespace {
@@ -100,7 +101,7 @@ eng::GameObject* MissionBot::chooseTarget(const eng::Vec3& from, bool& visible, 
   float bestScore = 1e30f;
   for (eng::Transform* t : group->transform().children()) {
     eng::GameObject& target = t->gameObject();
-    if (!target.activeInHierarchy() || target.compareTag("Finish")) continue;
+    if (!target.activeInHierarchy() || target.compareTag(tags::kFinished)) continue;
     eng::Vec3 aim = target.transform().position() + eng::Vec3(0, 1.1f, 0);
     if (EnemyFireGrounded* gun = vehicleShooter(target)) aim = gun->transform().position() + eng::Vec3(0, 0.4f, 0);
     eng::RaycastHit hit;
@@ -265,7 +266,7 @@ void MissionBot::fight(float dt) {
   const bool onTarget = visible && detourLeft_ <= 0.0f && aimError < kFireCone + 40.0f / std::max(distance, 1.0f);
   in.setButton(inputs::kFireBullets, kBot, onTarget);
   // Missiles for the armoured targets, when the bazooka is there.
-  if (onTarget && target->compareTag("car"))
+  if (onTarget && target->compareTag(tags::kVehicle))
     if (eng::GameObject* m = pc->missileButton.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile);
 }
 

@@ -22,6 +22,7 @@
 #include "game/content/Effects.h"
 #include "game/content/Models.h"
 #include "game/content/Sounds.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 namespace {
@@ -92,7 +93,7 @@ EnemyFireGrounded& shooterOn(eng::GameObject& go, const EnemyKit& kit, const Ene
 eng::GameObject& soldier(const EnemyKit& kit, const EnemyStats& stats, const std::string& name, eng::Transform& group) {
   eng::Engine& e = eng::engine();
   eng::GameObject& go = e.create(name, &group);
-  go.setTag("Enemy");
+  go.setTag(tags::kEnemy);
   eng::GameObject& model = models::soldier(&go.transform());
   auto& capsule = go.addComponent<eng::CapsuleCollider>();
   capsule.setRadius(kSoldierRadius);
@@ -109,7 +110,7 @@ eng::GameObject& mounted(const EnemyKit& kit, const EnemyStats& stats, const std
                          bool vehicle) {
   eng::Engine& e = eng::engine();
   eng::GameObject& root = e.create(name, &group);
-  root.setTag("car");
+  root.setTag(tags::kVehicle);
   eng::GameObject& model = vehicle ? models::enemyVehicle(&root.transform()) : models::turret(&root.transform());
   eng::Transform& holder = *model.transform().child(0);  // Chassis or Base
   // The model is the root's child 0: lift its parts so that the holder is.
@@ -135,7 +136,7 @@ eng::GameObject& mounted(const EnemyKit& kit, const EnemyStats& stats, const std
   hullBox.setSize(hull.size);
   hullBox.setCenter(hull.center);
   eng::GameObject& shooter = gun->gameObject();
-  shooter.setTag("Enemy");
+  shooter.setTag(tags::kEnemy);
   const Box& gunShape = vehicle ? kVehicleGun : kTurretGun;
   auto& gunBox = shooter.addComponent<eng::BoxCollider>();
   gunBox.setSize(gunShape.size);
@@ -150,7 +151,7 @@ eng::GameObject& mounted(const EnemyKit& kit, const EnemyStats& stats, const std
 eng::GameObject& aircraft(const EnemyKit& kit, const EnemyStats& stats, const std::string& name, eng::Transform& group) {
   eng::Engine& e = eng::engine();
   eng::GameObject& go = e.create(name, &group);
-  go.setTag("Enemy");
+  go.setTag(tags::kEnemy);
   models::enemyPlane(&go.transform());
   go.addComponent<eng::BoxCollider>().setSize(kAircraftBox);
   const Bar bar = healthBar(go, stats.healthBarHeight, stats.health);

@@ -30,6 +30,7 @@
 #include "game/scenes/RobotRig.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
+#include "game/gameplay/Tags.h"
 
 namespace game {
 namespace {
@@ -86,9 +87,9 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // The player's two bodies; the robot's parts and the car's come with
   // their own components.
   eng::GameObject& robotBody = e.create("RobotBody");
-  robotBody.setTag("Player");
+  robotBody.setTag(tags::kPlayer);
   eng::GameObject& carBody = e.create("CarBody");
-  carBody.setTag("Player");
+  carBody.setTag(tags::kPlayer);
   eng::GameObject& carMissileGun = e.create("carMissileGun", &carBody.transform());
   carBody.setActive(false);
   gm.players = {&robotBody, &carBody};
