@@ -415,7 +415,8 @@ void PhysicsWorld::preStep() {
       impl_->world.addRigidBody(b.body_.get(), static_cast<int>(1u << b.builtLayer_),
                                 static_cast<int>(maskOf(b.builtLayer_)));
     }
-    if (b.drag != b.builtDrag_ || b.angularDrag != b.builtAngularDrag_) b.applyConfig();
+    if (b.drag != b.builtDrag_ || b.angularDrag != b.builtAngularDrag_ || b.continuousCollision != b.builtContinuous_)
+      b.applyConfig();
     const Transform& t = b.transform();
     if (b.kinematic_) {
       const Vec3 p = b.hasKinematicTarget_ ? b.kinematicTarget_ : t.position();

@@ -161,6 +161,7 @@ void Rigidbody::applyConfig() {
   body_->setDamping(damping(drag), damping(angularDrag));
   builtDrag_ = drag;
   builtAngularDrag_ = angularDrag;
+  builtContinuous_ = continuousCollision;
   auto freeAxis = [this](unsigned bit) { return (constraints_ & bit) ? 0.0f : 1.0f; };
   body_->setLinearFactor(btVector3(freeAxis(kFreezePositionX), freeAxis(kFreezePositionY), freeAxis(kFreezePositionZ)));
   body_->setAngularFactor(btVector3(freeAxis(kFreezeRotationX), freeAxis(kFreezeRotationY), freeAxis(kFreezeRotationZ)));

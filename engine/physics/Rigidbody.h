@@ -150,6 +150,7 @@ class Rigidbody : public Script<Rigidbody, Component> {
   bool massDirty_ = false;
   int builtLayer_ = -1;
   float builtDrag_ = -1.0f, builtAngularDrag_ = -1.0f;
+  bool builtContinuous_ = false;
 };
 
 }  // namespace eng

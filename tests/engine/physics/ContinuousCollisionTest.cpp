@@ -209,17 +209,21 @@ TEST_F(CcdTest, BulletSweepsTheBodiesThatAskAndHaveOneConvexShape) {
 }
 
 // A body changes between being its one shape and a compound as colliders come
-// and go; its pose carries across, and so does continuous collision.
+// and go; its pose carries across, and so does continuous collision, which
+// may also be asked for in flight.
 TEST_F(CcdTest, SecondColliderComingAndGoingKeepsThePose) {
   GameObject& go = engine.create("Flyer");
   go.transform().setPosition({1, 2, 3});
   auto& rb = go.addComponent<Rigidbody>();
   rb.setUseGravity(false);
-  rb.continuousCollision = true;
   auto& cap = go.addComponent<CapsuleCollider>();
   cap.setCenter({0, 1, 0});
   rb.setVelocity({0, 0, 40});
-  steps(5);
+  steps(2);
+  long long before = PhysicsWorld::sweptMotions();
+  rb.continuousCollision = true;
+  steps(3);
+  EXPECT_GE(PhysicsWorld::sweptMotions() - before, 3);
   EXPECT_NEAR(go.transform().position().z, 3 + 5 * 0.8f, 1e-3f);
   EXPECT_NEAR(go.transform().position().y, 2.0f, 1e-4f);
   EXPECT_EQ(rb.bulletFramePosition(), Vec3(0, 1, 0));
@@ -228,7 +232,7 @@ TEST_F(CcdTest, SecondColliderComingAndGoingKeepsThePose) {
   fin.transform().setLocalPosition({0, 0, -1});
   auto& finBox = fin.addComponent<BoxCollider>();
   finBox.setSize({0.1f, 0.5f, 0.5f});
-  long long before = PhysicsWorld::sweptMotions();
+  before = PhysicsWorld::sweptMotions();
   const Vec3 was = go.transform().position();
   steps(5);
   EXPECT_EQ(PhysicsWorld::sweptMotions(), before);  // a compound is not swept
