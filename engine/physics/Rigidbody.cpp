@@ -60,10 +60,17 @@ void Rigidbody::ensureBuilt() {
 void Rigidbody::removeCollider(Collider& c) {
   const int i = c.childIndex_;
   if (i < 0 || i >= static_cast<int>(colliders_.size()) || colliders_[static_cast<size_t>(i)] != &c) return;
+  PhysicsWorld* w = PhysicsWorld::current();
+  if (w && inWorld_) {
+    w->bulletWorld().removeRigidBody(body_.get());
+    inWorld_ = false;
+  }
   // The piece's shape is about to go: Bullet must not hold it as the body's.
   if (direct_) {
     body_->setCollisionShape(compound_.get());
     direct_ = false;
+    piecePos_ = Vec3(0);
+    pieceRot_ = Quat(1, 0, 0, 0);
   }
   // Bullet moves the last child into the hole; the list follows suit.
   compound_->removeChildShapeByIndex(i);
@@ -73,13 +80,7 @@ void Rigidbody::removeCollider(Collider& c) {
   c.childIndex_ = -1;
   shapeDirty_ = true;
   massDirty_ = true;
-  if (PhysicsWorld* w = PhysicsWorld::current()) {
-    if (inWorld_) {
-      w->bulletWorld().removeRigidBody(body_.get());
-      inWorld_ = false;
-    }
-    if (live_) w->queue(*this);
-  }
+  if (w && live_) w->queue(*this);
 }
 
 void Rigidbody::pickShape() {
