@@ -41,7 +41,7 @@ struct Shot {
 
 struct Outcome {
   bool touched = false;   // the first contact was with the target
-  bool nearSide = false;  // at that contact and a little later, the shot was short of the target's far side
+  bool nearSide = false;  // at that contact and a little later, at most half its radius into the surface
   std::string detail;
 };
 
@@ -61,13 +61,14 @@ class CcdTest : public ::testing::Test {
     return go;
   }
   // A bazooka missile's body: 1 kg, no gravity, a sphere of 0.18 m.
+  static constexpr float kRadius = 0.18f;
   GameObject& shot(const Vec3& from, const Vec3& velocity, bool continuous) {
     GameObject& go = engine.create("Shot");
     go.transform().setPosition(from);
     auto& rb = go.addComponent<Rigidbody>();
     rb.setUseGravity(false);
     rb.continuousCollision = continuous;
-    go.addComponent<SphereCollider>().setRadius(0.18f);
+    go.addComponent<SphereCollider>().setRadius(kRadius);
     go.addComponent<FirstContact>();
     rb.setVelocity(velocity);
     return go;
@@ -111,10 +112,11 @@ class CcdTest : public ::testing::Test {
     Outcome o;
     const Vec3 end = go.transform().position();
     o.touched = probe->touched == target->name();
+    const float slack = kRadius * 0.5f;
     if (s.target == Target::ThinWall)
-      o.nearSide = probe->at.z < 20.05f && end.z < 20.05f;
+      o.nearSide = probe->at.z < 20 - slack && end.z < 20 - slack;
     else
-      o.nearSide = probe->at.y > groundAt(probe->at) && end.y > groundAt(end);
+      o.nearSide = probe->at.y > groundAt(probe->at) + slack && end.y > groundAt(end) + slack;
     static const char* names[] = {"thin wall", "box ground", "height-field ground"};
     o.detail = std::string(names[static_cast<int>(s.target)]) + " at " + std::to_string(static_cast<int>(s.speed)) +
                " m/s, " + std::to_string(static_cast<int>(s.down)) + " deg down: first touched '" + probe->touched +
