@@ -2,7 +2,8 @@
 // ray every 0.5 s, 20 missiles alive as small rigid bodies launched by impulse
 // and removed on first contact (a new one is launched for each), 400 static
 // boxes on a ground plane, one player capsule; 50 Hz physics, 60 Hz frames.
-// Figures: one physics tick with its frame work, and the whole 3000-tick run.
+// Figures: one physics tick with its frame work, and the whole 3000-tick run,
+// with the motions Bullet swept for continuous collision (the missiles').
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -132,8 +133,10 @@ void BM_ShooterGalleryTick(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) e.frame(1.0f / 60);
   const long long before = bench::gAllocations.load();
   const long long steps = PhysicsWorld::get().steps();
+  const long long swept = PhysicsWorld::sweptMotions();
   for (auto _ : state) e.frame(0.02f);
   state.counters["ticks"] = static_cast<double>(PhysicsWorld::get().steps() - steps);
+  state.counters["ccd_clamped_motions"] = static_cast<double>(PhysicsWorld::sweptMotions() - swept);
   state.counters["allocs_per_tick"] =
       static_cast<double>(bench::gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
@@ -146,7 +149,9 @@ void BM_ShooterGallery3000Ticks(benchmark::State& state) {
     Engine e;
     buildGallery(e);
     gShots = gHits = gMissileHits = 0;
+    const long long swept = PhysicsWorld::sweptMotions();
     while (PhysicsWorld::get().steps() < 3000) e.frame(1.0f / 60);
+    state.counters["ccd_clamped_motions"] = static_cast<double>(PhysicsWorld::sweptMotions() - swept);
     state.counters["shots"] = static_cast<double>(gShots);
     state.counters["shots_on_player"] = static_cast<double>(gHits);
     state.counters["missile_hits"] = static_cast<double>(gMissileHits);

@@ -58,7 +58,7 @@ void Collider::bounds(Vec3& min, Vec3& max) const {
   if (object_) {
     x = object_->getWorldTransform();
   } else if (body_ && body_->body_ && childIndex_ >= 0) {
-    x = body_->body_->getWorldTransform() * body_->compound_->getChildTransform(childIndex_);
+    x = body_->objectPose(body_->body_->getWorldTransform()) * body_->compound_->getChildTransform(childIndex_);
   } else {
     return;
   }

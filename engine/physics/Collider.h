@@ -63,7 +63,7 @@ class Collider : public Behaviour {
   std::unique_ptr<btCollisionShape> shape_;
   Vec3 builtScale_{0};
   // Own collision object: static scenery, or a trigger (which rides along with its body).
-  btCollisionObject* object_ = nullptr;
+  std::unique_ptr<btCollisionObject> object_;
   Rigidbody* body_ = nullptr;     // compound owner or trigger's body; kept by the world
   int childIndex_ = -1;           // index in the body's compound
   int builtLayer_ = -1;

@@ -15,9 +15,14 @@
 // [SECTION] Contacts and triggers
 // [SECTION] Queries
 
+// Bullet counts its continuous-collision sweeps here (btDiscreteDynamicsWorld.cpp).
+extern int gNumClampedCcdMotions;
+
 namespace eng {
 
 PhysicsWorld* PhysicsWorld::current_ = nullptr;
+
+long long PhysicsWorld::sweptMotions() { return gNumClampedCcdMotions; }
 
 namespace {
 constexpr float kRaySlop = 0.005f;  // metres a ray reaches past its length
@@ -51,14 +56,18 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet's parts, each held by the world that needs it; members go in reverse
+// order, the dynamics world first.
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
+  std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  btDiscreteDynamicsWorld& world = *dynamics;
   PairFilter filter;
-  btSphereShape probe{0.5f};
+  std::unique_ptr<btSphereShape> probe = std::make_unique<btSphereShape>(0.5f);
   struct Manifold {
     PairKey key;
     const btPersistentManifold* m;
@@ -105,13 +114,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() {
   // Components outlive a world only at engine tear-down; cut them loose.
   for (Rigidbody* b : bodies_) {
-    impl_->world.removeRigidBody(b->body_);
+    impl_->world.removeRigidBody(b->body_.get());
     b->inWorld_ = false;
   }
   for (Collider* c : ownObjects_) {
-    impl_->world.removeCollisionObject(c->object_);
-    delete c->object_;
-    c->object_ = nullptr;
+    impl_->world.removeCollisionObject(c->object_.get());
+    c->object_.reset();
     c->live_ = false;
   }
   if (current_ == this) current_ = nullptr;
@@ -212,9 +220,8 @@ void PhysicsWorld::unlinkCollider(Collider& c) {
   if (c.object_) {
     // Bodies asleep on scenery that goes away must fall.
     if (btBroadphaseProxy* p = c.object_->getBroadphaseHandle()) wakeBodiesIn(bt::v(p->m_aabbMin), bt::v(p->m_aabbMax));
-    impl_->world.removeCollisionObject(c.object_);
-    delete c.object_;
-    c.object_ = nullptr;
+    impl_->world.removeCollisionObject(c.object_.get());
+    c.object_.reset();
     std::erase(ownObjects_, &c);
   }
 }
@@ -241,14 +248,15 @@ void PhysicsWorld::buildCollider(Collider& c) {
     body->massDirty_ = true;
     if (body->inWorld_) {
       // Re-enter so the pairs and bounds see the new shape.
-      impl_->world.removeRigidBody(body->body_);
+      impl_->world.removeRigidBody(body->body_.get());
       body->inWorld_ = false;
     }
     queue(*body);
     return;
   }
   c.moving_ = false;
-  auto* obj = new btCollisionObject();
+  c.object_ = std::make_unique<btCollisionObject>();
+  btCollisionObject* obj = c.object_.get();
   obj->setCollisionShape(c.shape_.get());
   obj->setUserPointer(&c);
   obj->setUserIndex(bt::kColliderObject);
@@ -267,7 +275,6 @@ void PhysicsWorld::buildCollider(Collider& c) {
     obj->setActivationState(ISLAND_SLEEPING);
   }
   obj->setCollisionFlags(flags);
-  c.object_ = obj;
   c.body_ = body;
   c.builtLayer_ = layer;
   placeOwnObject(c, true);
@@ -312,14 +319,14 @@ void PhysicsWorld::placeOwnObject(Collider& c, bool force) {
     // Scenery that travels (a waypoint mover) meets trigger zones from now on,
     // as if it had a kinematic body; Bullet keeps its bounds from here.
     c.moving_ = true;
-    impl_->world.removeCollisionObject(c.object_);
+    impl_->world.removeCollisionObject(c.object_.get());
     c.object_->setCollisionFlags((c.object_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
     c.object_->forceActivationState(DISABLE_DEACTIVATION);
-    impl_->world.addCollisionObject(c.object_, static_cast<int>(1u << c.builtLayer_),
+    impl_->world.addCollisionObject(c.object_.get(), static_cast<int>(1u << c.builtLayer_),
                                     static_cast<int>(maskOf(c.builtLayer_)));
   }
-  impl_->world.updateSingleAabb(c.object_);
+  impl_->world.updateSingleAabb(c.object_.get());
   proxy = c.object_->getBroadphaseHandle();
   wakeBodiesIn(bt::v(proxy->m_aabbMin), bt::v(proxy->m_aabbMax));
 }
@@ -345,11 +352,19 @@ void PhysicsWorld::buildBody(Rigidbody& b) {
     b.gameObject().getComponentsInChildren<Collider>(found);
     for (Collider* c : found)
       if (c->live_ && c->body_ != &b && PhysicsWorldAccess::owningBody(*c) == &b) queue(*c);
+    if (b.shapeDirty_) {
+      b.compound_->recalculateLocalAabb();
+      b.shapeDirty_ = false;
+      b.massDirty_ = true;
+    }
+    // Out of the world is the one time the body may change its shape (and
+    // with it the frame its pose is kept in).
+    b.pickShape();
     b.pushPoseFromTransform();
     const int layer = b.gameObject().layer() & 31;
     b.builtLayer_ = layer;
     b.applyConfig();
-    impl_->world.addRigidBody(b.body_, static_cast<int>(1u << layer), static_cast<int>(maskOf(layer)));
+    impl_->world.addRigidBody(b.body_.get(), static_cast<int>(1u << layer), static_cast<int>(maskOf(layer)));
     b.inWorld_ = true;
     if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
   }
@@ -361,7 +376,7 @@ void PhysicsWorld::buildBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::unlinkBody(Rigidbody& b) {
-  if (b.inWorld_) impl_->world.removeRigidBody(b.body_);
+  if (b.inWorld_) impl_->world.removeRigidBody(b.body_.get());
   b.inWorld_ = false;
   std::erase(bodies_, &b);
   // Its colliders fall back to the next body up, or become scenery.
@@ -395,23 +410,24 @@ void PhysicsWorld::preStep() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody& b = *bodies_[i];
     if ((b.gameObject().layer() & 31) != b.builtLayer_) {
-      impl_->world.removeRigidBody(b.body_);
+      impl_->world.removeRigidBody(b.body_.get());
       b.builtLayer_ = b.gameObject().layer() & 31;
-      impl_->world.addRigidBody(b.body_, static_cast<int>(1u << b.builtLayer_),
+      impl_->world.addRigidBody(b.body_.get(), static_cast<int>(1u << b.builtLayer_),
                                 static_cast<int>(maskOf(b.builtLayer_)));
     }
-    if (b.drag != b.builtDrag_ || b.angularDrag != b.builtAngularDrag_) b.applyConfig();
+    if (b.drag != b.builtDrag_ || b.angularDrag != b.builtAngularDrag_ || b.continuousCollision != b.builtContinuous_)
+      b.applyConfig();
     const Transform& t = b.transform();
     if (b.kinematic_) {
       const Vec3 p = b.hasKinematicTarget_ ? b.kinematicTarget_ : t.position();
       const Quat r = b.hasKinematicTarget_ ? b.kinematicTargetRot_ : t.rotation();
-      if (finitePose(p, r)) b.body_->setWorldTransform(bt::xf(p, r));
+      if (finitePose(p, r)) b.placeBody(p, r);
     } else {
       const Vec3 p = t.position();
       const Quat r = t.rotation();
       if ((p != b.curPos_ || r != b.curRot_) && finitePose(p, r)) {
         // Code moved the object: the body jumps there, keeping its velocity.
-        b.body_->setWorldTransform(bt::xf(p, r));
+        b.placeBody(p, r);
         b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
         b.prevPos_ = b.curPos_ = p;
         b.prevRot_ = b.curRot_ = r;
@@ -443,12 +459,22 @@ void PhysicsWorld::refreshPieces(Rigidbody& b) {
     if ((now.getOrigin() - was.getOrigin()).length2() < 1e-12f &&
         std::fabs(std::fabs(now.getRotation().dot(was.getRotation())) - 1.0f) < 1e-7f)
       continue;
-    b.compound_->updateChildTransform(static_cast<int>(i), now, false);
+    if (b.direct_) {
+      // The body is this piece: its frame moves within the object, the object stays.
+      const btTransform object = b.objectPose(b.body_->getWorldTransform());
+      b.compound_->updateChildTransform(static_cast<int>(i), now, false);
+      b.piecePos_ = bt::v(now.getOrigin());
+      b.pieceRot_ = glm::normalize(bt::q(now.getRotation()));
+      b.body_->setWorldTransform(b.bodyPose(object));
+      b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    } else {
+      b.compound_->updateChildTransform(static_cast<int>(i), now, false);
+    }
     changed = true;
   }
   if (changed) {
     b.compound_->recalculateLocalAabb();
-    impl_->world.updateSingleAabb(b.body_);
+    impl_->world.updateSingleAabb(b.body_.get());
   }
 }
 
@@ -458,7 +484,7 @@ void PhysicsWorld::writeBack() {
     b.prevPos_ = b.curPos_;
     b.prevRot_ = b.curRot_;
     if (b.kinematic_) {
-      const btTransform& x = b.body_->getWorldTransform();
+      const btTransform x = b.objectPose(b.body_->getWorldTransform());
       b.curPos_ = bt::v(x.getOrigin());
       b.curRot_ = glm::normalize(bt::q(x.getRotation()));
       if (b.hasKinematicTarget_) {
@@ -467,7 +493,7 @@ void PhysicsWorld::writeBack() {
       }
       continue;
     }
-    const btTransform& x = b.body_->getWorldTransform();
+    const btTransform x = b.objectPose(b.body_->getWorldTransform());
     Vec3 p = bt::v(x.getOrigin());
     Quat r = glm::normalize(bt::q(x.getRotation()));
     if (!isFinite(p)) {
@@ -475,7 +501,7 @@ void PhysicsWorld::writeBack() {
       Log::errorOnce("physics.nan." + b.gameObject().name(), "physics: non-finite pose on " + b.gameObject().name());
       p = b.prevPos_;
       r = b.prevRot_;
-      b.body_->setWorldTransform(bt::xf(p, r));
+      b.placeBody(p, r);
       b.body_->setLinearVelocity(btVector3(0, 0, 0));
       b.body_->setAngularVelocity(btVector3(0, 0, 0));
     }
@@ -512,7 +538,7 @@ Collider* PhysicsWorldAccess::child(Rigidbody& r, int index) {
 void PhysicsWorld::gatherContacts() {
   auto& found = impl_->manifolds;
   found.clear();
-  btCollisionDispatcher& d = impl_->dispatcher;
+  btCollisionDispatcher& d = *impl_->dispatcher;
   const int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -758,7 +784,7 @@ float PhysicsWorld::rayLimit(const Vec3& origin) const {
   // "Unlimited" rays end just past the farthest corner of everything there is,
   // so that hit fractions keep their precision.
   btVector3 mn, mx;
-  impl_->broadphase.getBroadphaseAabb(mn, mx);
+  impl_->broadphase->getBroadphaseAabb(mn, mx);
   float far = 0.0f;
   for (int i = 0; i < 8; ++i) {
     const Vec3 corner{(i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z()};
@@ -811,14 +837,14 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
   sync();
   const Vec3 dir = direction / len;
   const float limit = std::min(maxDistance, rayLimit(origin) + radius);
-  impl_->probe.setUnscaledRadius(radius);
+  impl_->probe->setUnscaledRadius(radius);
   SweepCallback cb;
   cb.mask = static_cast<uint32_t>(layerMask);
   cb.triggers = triggers;
   cb.dir = bt::v(dir);
   const btTransform from(btQuaternion::getIdentity(), bt::v(origin));
   const btTransform to(btQuaternion::getIdentity(), bt::v(origin + dir * limit));
-  impl_->world.convexSweepTest(&impl_->probe, from, to, cb);
+  impl_->world.convexSweepTest(impl_->probe.get(), from, to, cb);
   if (!cb.hitCollider) return false;
   const float dist = cb.m_closestHitFraction * limit;
   fill(hit, cb.hitCollider, bt::v(cb.point), bt::v(cb.normal), dist);

@@ -94,8 +94,12 @@ class PhysicsWorld : public Subsystem {
   // Builds what waits to be built (new bodies, reshaped colliders, moved scenery).
   void sync();
 
-  // Steps taken and contacts seen, for tests and benchmarks.
+  // Steps taken, for tests and benchmarks.
   long long steps() const { return steps_; }
+  // Bullet's own count, over every world of the process, of the motions it
+  // swept for continuous collision (its `gNumClampedCcdMotions`): it rises each
+  // step a body that asks for it moves farther than its threshold.
+  static long long sweptMotions();
 
  private:
   friend class Collider;

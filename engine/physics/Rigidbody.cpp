@@ -10,6 +10,8 @@
 
 namespace eng {
 
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Script(o),
       drag(o.drag),
@@ -21,10 +23,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       kinematic_(o.kinematic_),
       constraints_(o.constraints_) {}
 
-Rigidbody::~Rigidbody() {
-  delete body_;
-  delete compound_;
-}
+Rigidbody::~Rigidbody() = default;
 
 // ---- Life -----------------------------------------------------------------------------
 
@@ -50,9 +49,9 @@ void Rigidbody::onDetach() {
 
 void Rigidbody::ensureBuilt() {
   if (body_) return;
-  compound_ = new btCompoundShape(false, 1);
-  btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_);
-  body_ = new btRigidBody(info);
+  compound_ = std::make_unique<btCompoundShape>(false, 1);
+  btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_.get());
+  body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(this);
   body_->setUserIndex(bt::kBodyObject);
   body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -61,6 +60,18 @@ void Rigidbody::ensureBuilt() {
 void Rigidbody::removeCollider(Collider& c) {
   const int i = c.childIndex_;
   if (i < 0 || i >= static_cast<int>(colliders_.size()) || colliders_[static_cast<size_t>(i)] != &c) return;
+  PhysicsWorld* w = PhysicsWorld::current();
+  if (w && inWorld_) {
+    w->bulletWorld().removeRigidBody(body_.get());
+    inWorld_ = false;
+  }
+  // The piece's shape is about to go: Bullet must not hold it as the body's.
+  if (direct_) {
+    body_->setCollisionShape(compound_.get());
+    direct_ = false;
+    piecePos_ = Vec3(0);
+    pieceRot_ = Quat(1, 0, 0, 0);
+  }
   // Bullet moves the last child into the hole; the list follows suit.
   compound_->removeChildShapeByIndex(i);
   colliders_[static_cast<size_t>(i)] = colliders_.back();
@@ -69,14 +80,34 @@ void Rigidbody::removeCollider(Collider& c) {
   c.childIndex_ = -1;
   shapeDirty_ = true;
   massDirty_ = true;
-  if (PhysicsWorld* w = PhysicsWorld::current()) {
-    if (inWorld_) {
-      w->bulletWorld().removeRigidBody(body_);
-      inWorld_ = false;
-    }
-    if (live_) w->queue(*this);
-  }
+  if (w && live_) w->queue(*this);
 }
+
+void Rigidbody::pickShape() {
+  // Bullet sweeps only convex shapes for continuous collision, never a
+  // compound: a body of one convex piece is that piece.
+  direct_ = compound_->getNumChildShapes() == 1 && compound_->getChildShape(0)->isConvex();
+  btCollisionShape* shape = compound_.get();
+  piecePos_ = Vec3(0);
+  pieceRot_ = Quat(1, 0, 0, 0);
+  if (direct_) {
+    shape = compound_->getChildShape(0);
+    const btTransform& x = compound_->getChildTransform(0);
+    piecePos_ = bt::v(x.getOrigin());
+    pieceRot_ = glm::normalize(bt::q(x.getRotation()));
+  }
+  if (body_->getCollisionShape() != shape) body_->setCollisionShape(shape);
+}
+
+btTransform Rigidbody::bodyPose(const btTransform& objectPose) const {
+  return direct_ ? objectPose * bt::xf(piecePos_, pieceRot_) : objectPose;
+}
+
+btTransform Rigidbody::objectPose(const btTransform& bodyPose) const {
+  return direct_ ? bodyPose * bt::xf(piecePos_, pieceRot_).inverse() : bodyPose;
+}
+
+void Rigidbody::placeBody(const Vec3& p, const Quat& r) { body_->setWorldTransform(bodyPose(bt::xf(p, r))); }
 
 void Rigidbody::pushPoseFromTransform() {
   Vec3 p = transform().position();
@@ -85,7 +116,7 @@ void Rigidbody::pushPoseFromTransform() {
     p = Vec3(0);
     r = Quat(1, 0, 0, 0);
   }
-  body_->setWorldTransform(bt::xf(p, r));
+  placeBody(p, r);
   body_->setInterpolationWorldTransform(body_->getWorldTransform());
   prevPos_ = curPos_ = p;
   prevRot_ = curRot_ = r;
@@ -113,7 +144,7 @@ void Rigidbody::applyConfig() {
     body_->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
     const float m = std::max(mass_, 1e-6f);
-    if (compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(m, inertia);
+    if (compound_->getNumChildShapes() > 0) body_->getCollisionShape()->calculateLocalInertia(m, inertia);
     body_->setMassProps(m, inertia);
     if (body_->getActivationState() == DISABLE_DEACTIVATION) body_->forceActivationState(ACTIVE_TAG);
     body_->activate(true);
@@ -131,15 +162,21 @@ void Rigidbody::applyConfig() {
   body_->setDamping(damping(drag), damping(angularDrag));
   builtDrag_ = drag;
   builtAngularDrag_ = angularDrag;
+  builtContinuous_ = continuousCollision;
   auto freeAxis = [this](unsigned bit) { return (constraints_ & bit) ? 0.0f : 1.0f; };
   body_->setLinearFactor(btVector3(freeAxis(kFreezePositionX), freeAxis(kFreezePositionY), freeAxis(kFreezePositionZ)));
   body_->setAngularFactor(btVector3(freeAxis(kFreezeRotationX), freeAxis(kFreezeRotationY), freeAxis(kFreezeRotationZ)));
-  if (continuousCollision && compound_->getNumChildShapes() > 0) {
-    btVector3 c;
-    btScalar r;
-    compound_->getBoundingSphere(c, r);
-    body_->setCcdMotionThreshold(r * 0.5f);
-    body_->setCcdSweptSphereRadius(r * 0.4f);
+  if (continuousCollision && direct_) {
+    // The sphere that fits inside the shape: a step shorter than half of it
+    // cannot carry the shape through anything, and a sweep of that sphere
+    // stops the shape where it first touches (Bullet sweeps it from the
+    // body's centre, which is the shape's).
+    btVector3 lo, hi;
+    body_->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float inner = std::max(1e-3f, std::min(half.x(), std::min(half.y(), half.z())));
+    body_->setCcdMotionThreshold(inner * 0.5f);
+    body_->setCcdSweptSphereRadius(inner * 0.9f);
   } else {
     body_->setCcdMotionThreshold(0);
   }
@@ -155,7 +192,7 @@ void Rigidbody::applyConfig() {
 btRigidBody* Rigidbody::bulletBody() {
   if (!live_) return nullptr;
   if (!inWorld_ || queued_ || massDirty_) PhysicsWorld::get().sync();
-  return inWorld_ ? body_ : nullptr;
+  return inWorld_ ? body_.get() : nullptr;
 }
 
 // ---- Configuration --------------------------------------------------------------------
@@ -178,7 +215,7 @@ void Rigidbody::setKinematic(bool on) {
   massDirty_ = true;
   // The pair filter treats kinematic bodies apart: enter the world again.
   if (inWorld_) {
-    PhysicsWorld::get().bulletWorld().removeRigidBody(body_);
+    PhysicsWorld::get().bulletWorld().removeRigidBody(body_.get());
     inWorld_ = false;
   }
   if (live_) PhysicsWorld::get().queue(*this);
@@ -225,12 +262,12 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
 }
 
 Vec3 Rigidbody::position() const {
-  if (body_ && inWorld_) return bt::v(body_->getWorldTransform().getOrigin());
+  if (body_ && inWorld_) return bt::v(objectPose(body_->getWorldTransform()).getOrigin());
   return transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-  if (body_ && inWorld_) return glm::normalize(bt::q(body_->getWorldTransform().getRotation()));
+  if (body_ && inWorld_) return glm::normalize(bt::q(objectPose(body_->getWorldTransform()).getRotation()));
   return transform().rotation();
 }
 

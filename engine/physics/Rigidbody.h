@@ -3,12 +3,14 @@
 // are also kept interpolated for drawing between steps.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 
 class btRigidBody;
 class btCompoundShape;
+class btTransform;
 
 namespace eng {
 
@@ -41,7 +43,7 @@ enum RigidbodyConstraints : unsigned {
 
 class Rigidbody : public Script<Rigidbody, Component> {
  public:
-  Rigidbody() = default;
+  Rigidbody();
   Rigidbody(const Rigidbody& o);
   ~Rigidbody() override;
 
@@ -57,7 +59,9 @@ class Rigidbody : public Script<Rigidbody, Component> {
   Interpolation interpolation = Interpolation::None;
   unsigned constraints() const { return constraints_; }
   void setConstraints(unsigned bits);
-  // Fast bodies test their sweep against thin geometry.
+  // Fast bodies sweep their path each step, so that thin walls and the ground
+  // stop them. Only a body of a single convex collider (sphere, box, capsule)
+  // gets it: Bullet sweeps convex shapes alone.
   bool continuousCollision = false;
 
   Vec3 velocity() const;
@@ -90,6 +94,11 @@ class Rigidbody : public Script<Rigidbody, Component> {
 
   // The Bullet body (built on demand); null while the object is inactive.
   btRigidBody* bulletBody();
+  // Where the Bullet body's frame sits in the object (unscaled): at the centre
+  // of its collider when it has one convex collider, else at the pivot.
+  // Bullet's centre of mass, and what its body-relative points are relative to.
+  Vec3 bulletFramePosition() const { return piecePos_; }
+  Quat bulletFrameRotation() const { return pieceRot_; }
   bool inWorld() const { return inWorld_; }
 
  private:
@@ -103,15 +112,28 @@ class Rigidbody : public Script<Rigidbody, Component> {
   void applyConfig();
   void removeCollider(Collider& c);
   void pushPoseFromTransform();
+  // Chooses what Bullet collides: the one convex piece itself, or the compound.
+  void pickShape();
+  // Between the object's pose and the Bullet body's, which sits at the shape's
+  // centre when the body is its one piece.
+  btTransform bodyPose(const btTransform& objectPose) const;
+  btTransform objectPose(const btTransform& bodyPose) const;
+  void placeBody(const Vec3& p, const Quat& r);
 
   float mass_ = 1.0f;
   bool useGravity_ = true;
   bool kinematic_ = false;
   unsigned constraints_ = kFreezeNone;
 
-  // Live state (not copied).
-  btRigidBody* body_ = nullptr;
-  btCompoundShape* compound_ = nullptr;
+  // Live state (not copied). The compound always lists the pieces; Bullet
+  // collides the compound, or its single convex piece directly (`direct_`),
+  // with the body's frame at that piece's place in the object (`piecePos_`,
+  // `pieceRot_`).
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btRigidBody> body_;
+  bool direct_ = false;
+  Vec3 piecePos_{0};
+  Quat pieceRot_{1, 0, 0, 0};
   std::vector<Collider*> colliders_;  // in compound child order
   std::vector<Collider*> triggers_;   // trigger colliders riding on this body
   Vec3 pendingVelocity_{0}, pendingAngular_{0};
@@ -128,6 +150,7 @@ class Rigidbody : public Script<Rigidbody, Component> {
   bool massDirty_ = false;
   int builtLayer_ = -1;
   float builtDrag_ = -1.0f, builtAngularDrag_ = -1.0f;
+  bool builtContinuous_ = false;
 };
 
 }  // namespace eng

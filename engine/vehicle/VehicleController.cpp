@@ -63,6 +63,8 @@ struct VehicleController::Rig {
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRigidBody* chassis = nullptr;
+  Vec3 framePos{0};  // the chassis body's frame in the car, when the wheels were placed
+  Quat frameRot{1, 0, 0, 0};
   bool added = false;
 };
 
@@ -114,10 +116,16 @@ bool VehicleController::ensureRig() {
     return false;
   }
   PhysicsWorld& world = PhysicsWorld::get();
-  if (rig_ && rig_->chassis != body) dropRig();
+  // Bullet places the wheels in the chassis body's frame, which is where the
+  // body keeps its shape's centre: a reshaped body places them anew.
+  const Vec3 framePos = rb->bulletFramePosition();
+  const Quat frameRot = rb->bulletFrameRotation();
+  if (rig_ && (rig_->chassis != body || rig_->framePos != framePos || rig_->frameRot != frameRot)) dropRig();
   if (!rig_) {
     rig_ = std::make_unique<Rig>();
     rig_->chassis = body;
+    rig_->framePos = framePos;
+    rig_->frameRot = frameRot;
     rig_->rays.world = &world.bulletWorld();
     rig_->rays.self = body;
     Rig& r = *rig_;
@@ -128,8 +136,10 @@ bool VehicleController::ensureRig() {
     r.tuning.m_maxSuspensionForce = maxSuspensionForce;
     r.vehicle = std::make_unique<btRaycastVehicle>(r.tuning, body, &r.rays);
     r.vehicle->setCoordinateSystem(0, 1, 2);
+    const Quat toFrame = glm::inverse(frameRot);
     for (const Wheel& w : wheels) {
-      btWheelInfo& info = r.vehicle->addWheel(bt::v(w.position), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+      btWheelInfo& info = r.vehicle->addWheel(bt::v(toFrame * (w.position - framePos)), bt::v(toFrame * Vec3(0, -1, 0)),
+                                              bt::v(toFrame * Vec3(-1, 0, 0)),
                                               suspensionRestLength, wheelRadius, r.tuning, w.steered);
       info.m_rollInfluence = rollInfluence;
       info.m_wheelsDampingRelaxation = dampingRelaxation;
