@@ -1,6 +1,8 @@
 #include "engine/platform/DataPath.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace eng {
@@ -19,5 +21,18 @@ std::filesystem::path dataFolder() {
 }
 
 std::filesystem::path dataFile(std::string_view name) { return dataFolder() / std::filesystem::path(name); }
+
+bool readDataFile(std::string_view name, std::string& text, std::string& error) {
+  const std::filesystem::path file = dataFile(name);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "Cannot read " + file.string();
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = std::move(ss).str();
+  return true;
+}
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -14,5 +15,8 @@ namespace eng {
 std::filesystem::path dataFolder();
 // dataFolder() / name (which may not exist).
 std::filesystem::path dataFile(std::string_view name);
+// The whole text of the data file `name` into `text`; false with `error` set
+// ("Cannot read <path>") when it cannot be read.
+bool readDataFile(std::string_view name, std::string& text, std::string& error);
 
 }  // namespace eng

@@ -1,7 +1,5 @@
 #include "game/gameplay/MissionData.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -50,15 +48,8 @@ bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::
 }
 
 bool loadMissions(std::vector<MissionData>& out, std::string& error) {
-  const std::filesystem::path file = eng::dataFile("missions.json");
-  std::ifstream in(file);
-  if (!in) {
-    error = "Cannot read " + file.string();
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseMissions(ss.str(), out, error);
+  std::string text;
+  return eng::readDataFile("missions.json", text, error) && parseMissions(text, out, error);
 }
 
 int missionCount() {

@@ -1,8 +1,6 @@
 #include "game/scenes/EnemyPrefabs.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -254,15 +252,8 @@ bool parseEnemyStats(const std::string& text, EnemyStatsByKind& out, std::string
 }
 
 bool loadEnemyStats(EnemyStatsByKind& out, std::string& error) {
-  const std::filesystem::path file = eng::dataFile("enemies.json");
-  std::ifstream in(file);
-  if (!in) {
-    error = "Cannot read " + file.string();
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseEnemyStats(ss.str(), out, error);
+  std::string text;
+  return eng::readDataFile("enemies.json", text, error) && parseEnemyStats(text, out, error);
 }
 
 EnemyKit makeEnemyKit() {

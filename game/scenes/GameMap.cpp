@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -521,15 +519,8 @@ bool parseMap(const std::string& text, MapData& out, std::string& error) {
 }
 
 bool loadMap(MapData& out, std::string& error) {
-  const std::filesystem::path file = eng::dataFile("map.json");
-  std::ifstream in(file);
-  if (!in) {
-    error = "Cannot read " + file.string();
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseMap(ss.str(), out, error);
+  std::string text;
+  return eng::readDataFile("map.json", text, error) && parseMap(text, out, error);
 }
 
 eng::GameObject& buildGameMap(eng::GameObject* blast) {
