@@ -7,6 +7,7 @@
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/ProgressKeys.h"
 #include "game/player/DesktopBindings.h"
+#include "tests/engine/platform/SdlEvents.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -14,34 +15,10 @@ namespace {
 
 using testing::GamePlayHarness;
 
-SDL_Event key(SDL_Keycode k, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.sym = k;
-  return e;
-}
-
-SDL_Event mouse(Uint8 button, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = button;
-  return e;
-}
-
-SDL_Event pad(SDL_GameControllerButton b, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-  e.cbutton.button = Uint8(b);
-  return e;
-}
-
-SDL_Event padAxis(SDL_GameControllerAxis a, Sint16 v) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERAXISMOTION;
-  e.caxis.axis = Uint8(a);
-  e.caxis.value = v;
-  return e;
-}
+using eng::testing::key;
+using eng::testing::padAxis;
+SDL_Event mouse(Uint8 button, bool down) { return eng::testing::mouseButton(button, down); }
+SDL_Event pad(SDL_GameControllerButton b, bool down) { return eng::testing::padButton(b, down); }
 
 // One device input: the event that starts it and the one that ends it.
 struct Press {
