@@ -17,8 +17,6 @@
 
 namespace eng {
 
-PhysicsWorld* PhysicsWorld::current_ = nullptr;
-
 namespace {
 constexpr float kRaySlop = 0.005f;  // metres a ray reaches past its length
 bool finitePose(const Vec3& p, const Quat& r) { return isFinite(p) && std::isfinite(r.x + r.y + r.z + r.w); }
@@ -99,7 +97,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   events_.reserve(64);
   firing_.reserve(64);
   queue_.reserve(256);
-  if (!current_) current_ = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -114,16 +111,16 @@ PhysicsWorld::~PhysicsWorld() {
     c->object_ = nullptr;
     c->live_ = false;
   }
-  if (current_ == this) current_ = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::get() {
-  if (current_) return *current_;
-  return installPhysics(engine());
+PhysicsWorld& PhysicsWorld::get() { return installPhysics(engine()); }
+
+PhysicsWorld* PhysicsWorld::current() {
+  return Engine::exists() ? static_cast<PhysicsWorld*>(engine().subsystemAt(SubsystemSlot::Physics)) : nullptr;
 }
 
 PhysicsWorld& installPhysics(Engine& engine) {
-  if (PhysicsWorld* w = engine.subsystem<PhysicsWorld>()) return *w;
+  if (Subsystem* w = engine.subsystemAt(SubsystemSlot::Physics)) return static_cast<PhysicsWorld&>(*w);
   return engine.addSubsystem(std::make_unique<PhysicsWorld>());
 }
 

@@ -17,6 +17,7 @@ void trace(const std::string& s) {
 // A subsystem that records where its hooks fall in the frame.
 class TraceSubsystem : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Extra; }
   void simulate(float) override { trace("simulate"); }
   void animate(float) override { trace("animate"); }
 };
