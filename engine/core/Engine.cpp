@@ -116,7 +116,7 @@ void Engine::setSingleHandle(const void* key, Handle h) {
 
 // ---- Objects ------------------------------------------------------------------
 GameObject& Engine::newObject(std::string name, Transform* parent, bool asTemplate) {
-  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  auto go = std::make_unique<GameObject>(GameObject::Key{}, std::move(name));
   GameObject& ref = *go;
   ref.handle_ = objectSlots_.allocate(&ref);
   ref.scene_ = building_ ? building_ : active_.get();

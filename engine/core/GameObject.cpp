@@ -5,7 +5,7 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(Key, std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -66,6 +66,12 @@ class ComponentList {
 
 class GameObject {
  public:
+  // Only the engine makes objects: it alone can make the key.
+  class Key {
+    friend class Engine;
+    Key() = default;
+  };
+  GameObject(Key, std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
@@ -131,7 +137,6 @@ class GameObject {
  private:
   friend class Engine;
   friend class Transform;
-  GameObject(std::string name);
   void attach(std::unique_ptr<Component> c);
   void refreshActive(bool parentActive);
 
