@@ -208,6 +208,19 @@ class Engine {
     setSingleHandle(&singleKey<T>, c ? static_cast<const Component*>(c)->handle() : Handle{});
   }
 
+  // One value per class that a part of the engine keeps for the run without
+  // the core knowing it (the scene's lighting): made on first use, gone with
+  // the engine.
+  template <class T>
+  T& state() {
+    for (auto& [key, held] : states_)
+      if (key == &singleKey<T>) return static_cast<StateOf<T>&>(*held).value;
+    auto held = std::make_unique<StateOf<T>>();
+    T& ref = held->value;
+    states_.emplace_back(&singleKey<T>, std::move(held));
+    return ref;
+  }
+
   // ---- Used by components -----------------------------------------------------
   void scheduleInvoke(Component& c, std::string_view method, float seconds, float interval);
   void cancelInvoke(const Component& c, std::string_view method);
@@ -223,7 +236,14 @@ class Engine {
   friend struct detail_access;
   friend const CloneMap* detail::cloning();
   template <class T>
-  static constexpr char singleKey = 0;  // one address per class: the key of its singleton
+  static constexpr char singleKey = 0;  // one address per class: the key of its singleton and state
+  struct StateBase {
+    virtual ~StateBase() = default;
+  };
+  template <class T>
+  struct StateOf : StateBase {
+    T value{};
+  };
   struct Invocation {
     Handle component;
     std::string method;
@@ -289,6 +309,7 @@ class Engine {
   const CloneMap* cloning_ = nullptr;  // while a template is being copied
   Engine* previous_ = nullptr;         // the engine that ran before this one, if it still exists
   std::vector<std::pair<const void*, Handle>> singles_;
+  std::vector<std::pair<const void*, std::unique_ptr<StateBase>>> states_;
 
   Clock clock_;
   Input input_;

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleStream.h"
+#include "engine/render/Lighting.h"
 
 namespace eng {
 namespace {
@@ -187,8 +188,8 @@ SceneSingleton<Manager> Manager::instance;
 
 // A second engine made after the first has gone starts clean: no handle of
 // the first resolves (even where the new objects take the same slots), no
-// subsystem or scene singleton is carried over, and the particles' random
-// sequence starts again.
+// subsystem, scene singleton or lighting is carried over, and the particles'
+// random sequence starts again.
 TEST_F(LifeTest, ASecondEngineStartsClean) {
   Ref<GameObject> oldObject;
   Ref<Manager> oldManager;
@@ -201,6 +202,7 @@ TEST_F(LifeTest, ASecondEngineStartsClean) {
     oldObject = &boss;
     ASSERT_EQ(Manager::instance.get(), oldManager.get());
     ASSERT_NE(e.subsystemAt(SubsystemSlot::Particles), nullptr);
+    Environment::current().fogStart = 5.0f;
   }
   EXPECT_FALSE(Engine::exists());
   EXPECT_EQ(Manager::instance.get(), nullptr);
@@ -210,6 +212,7 @@ TEST_F(LifeTest, ASecondEngineStartsClean) {
   EXPECT_EQ(e.subsystemAt(SubsystemSlot::Particles), nullptr);
   EXPECT_EQ(e.subsystemAt(SubsystemSlot::Physics), nullptr);
   EXPECT_EQ(Manager::instance.get(), nullptr);
+  EXPECT_EQ(Environment::current().fogStart, Environment{}.fogStart);
   const RunTrace second = playAFountain();
   EXPECT_EQ(second.firstObject.index, first.firstObject.index);  // the same slot, taken again
   ASSERT_GT(first.particles.size(), 10u);

@@ -47,7 +47,6 @@ class GoldenImageTest : public ::testing::Test {
     o.height = 216;
     display = eng::Display::open(engine, o);
     if (!display) GTEST_SKIP() << "no offscreen GL here";
-    eng::Environment::current() = eng::Environment{};
   }
   void TearDown() override {
     display.reset();
