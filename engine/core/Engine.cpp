@@ -720,7 +720,7 @@ void Engine::frame(float realDt) {
     Behaviour* b = behaviours_[i];
     if (b && (b->mask_ & kLateUpdate) && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
   }
-  // 8. Due destructions, a requested scene change, then drawing and audio.
+  // 8. Due destructions, a requested scene change, then drawing.
   runDestructions();
   flushSceneLoad();
   if (presenting) eachSubsystem([dt = clock_.unscaledDeltaTime](Subsystem& s) { s.present(dt); });

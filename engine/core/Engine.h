@@ -44,12 +44,13 @@ class Subsystem {
   // Its place among the subsystems.
   virtual SubsystemSlot slot() const = 0;
   // One physics step of `step` seconds, after the physics-step callbacks;
-  // raises that step's trigger, contact and particle-collision callbacks.
+  // raises that step's trigger and contact callbacks.
   virtual void simulate(float /*step*/) {}
-  // Once per frame, after timed calls and routines (animators, particles).
+  // Once per frame, after timed calls and routines (animators, particles and
+  // their collision callbacks, UI, audio).
   virtual void animate(float /*dt*/) {}
-  // Drawing and audio; only while `presenting` is set (a window, or offscreen
-  // drawing for screenshots).
+  // Drawing, at the end of the frame; only while `presenting` is set (a
+  // window, or offscreen drawing for screenshots).
   virtual void present(float /*dt*/) {}
   // Before the objects of the old scene are destroyed by a scene change.
   virtual void sceneChanging() {}
