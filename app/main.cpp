@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/RunDump.h"
 #include "engine/automation/Scenario.h"
@@ -13,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/host/HostBridge.h"
+#include "engine/particles/ParticleStream.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/SceneNames.h"
@@ -39,6 +42,12 @@ int run(const eng::Options& opt) {
 
   eng::Engine engine;
   engine.headless = opt.headless;
+  // The simulation's subsystems, made before any scene; the display adds UI,
+  // audio and drawing. Each runs at its own slot in the frame whatever the
+  // order they are made in (see docs/architecture.md).
+  eng::installPhysics(engine);
+  eng::installAnimation(engine);
+  eng::installParticles(engine);
   eng::Random::seed(opt.seed);
   eng::Prefs::store().open(opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir));
   eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>(opt.hostLog));

@@ -7,25 +7,21 @@
 
 namespace eng {
 
-AnimationSystem* AnimationSystem::current_ = nullptr;
-
 AnimationSystem::AnimationSystem() {
   animators_.reserve(64);
   players_.reserve(16);
-  if (!current_) current_ = this;
 }
 
-AnimationSystem::~AnimationSystem() {
-  if (current_ == this) current_ = nullptr;
-}
+AnimationSystem::~AnimationSystem() = default;
 
-AnimationSystem& AnimationSystem::get() {
-  if (current_) return *current_;
-  return installAnimation(engine());
+AnimationSystem& AnimationSystem::get() { return installAnimation(engine()); }
+
+AnimationSystem* AnimationSystem::current() {
+  return Engine::exists() ? static_cast<AnimationSystem*>(engine().subsystemAt(SubsystemSlot::Animation)) : nullptr;
 }
 
 AnimationSystem& installAnimation(Engine& engine) {
-  if (AnimationSystem* s = engine.subsystem<AnimationSystem>()) return *s;
+  if (Subsystem* s = engine.subsystemAt(SubsystemSlot::Animation)) return static_cast<AnimationSystem&>(*s);
   return engine.addSubsystem(std::make_unique<AnimationSystem>());
 }
 

@@ -15,8 +15,11 @@ class AnimationSystem : public Subsystem {
  public:
   AnimationSystem();
   ~AnimationSystem() override;
+  // The running engine's, made and installed on first use.
   static AnimationSystem& get();
-  static AnimationSystem* current() { return current_; }
+  // The running engine's, or null while it has none.
+  static AnimationSystem* current();
+  SubsystemSlot slot() const override { return SubsystemSlot::Animation; }
 
   void animate(float dt) override;
 
@@ -26,7 +29,6 @@ class AnimationSystem : public Subsystem {
   void remove(ClipAnimation& c);
 
  private:
-  static AnimationSystem* current_;
   std::vector<Animator*> animators_;
   std::vector<ClipAnimation*> players_;
 };

@@ -10,18 +10,13 @@
 
 namespace eng {
 
-namespace {
-AudioSystem* gAudio = nullptr;
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() { closeDevice(); }
+
+AudioSystem* AudioSystem::get() {
+  return Engine::exists() ? static_cast<AudioSystem*>(Engine::get().subsystemAt(SubsystemSlot::Audio)) : nullptr;
 }
-
-AudioSystem::AudioSystem() { gAudio = this; }
-
-AudioSystem::~AudioSystem() {
-  closeDevice();
-  if (gAudio == this) gAudio = nullptr;
-}
-
-AudioSystem* AudioSystem::get() { return gAudio; }
 
 void AudioSystem::callback(void* self, Uint8* stream, int len) {
   auto* a = static_cast<AudioSystem*>(self);

@@ -16,7 +16,9 @@ class AudioSystem : public Subsystem {
  public:
   AudioSystem();
   ~AudioSystem() override;
+  // The running engine's, or null: only a display installs one.
   static AudioSystem* get();
+  SubsystemSlot slot() const override { return SubsystemSlot::Audio; }
 
   // Opens the sound device; false (and a log line) when even the dummy
   // driver fails: the mixer then advances with the frame clock.

@@ -2,17 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 namespace {
+// The running engine; the one place that knows which engine that is.
 Engine* gEngine = nullptr;
+// Engines made so far in this process: each stamps its handles with its own number.
+uint32_t gEnginesMade = 0;
 
 Behaviour* asBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
 Component* componentAt(Handle h) { return static_cast<Component*>(componentSlots().resolve(h)); }
 GameObject* objectAt(Handle h) { return static_cast<GameObject*>(objectSlots().resolve(h)); }
 }  // namespace
+
+// ---- Handles of the running engine ---------------------------------------------------
+SlotTable& objectSlots() { return gEngine->objectSlots(); }
+SlotTable& componentSlots() { return gEngine->componentSlots(); }
+
+namespace detail {
+void* resolveObject(Handle h) { return gEngine ? gEngine->objectSlots().resolve(h) : nullptr; }
+void* resolveComponent(Handle h) { return gEngine ? gEngine->componentSlots().resolve(h) : nullptr; }
+const CloneMap* cloning() { return gEngine ? gEngine->cloning_ : nullptr; }
+}  // namespace detail
 
 // ---- Clock facade -------------------------------------------------------------
 double Time::time() {
@@ -38,7 +53,13 @@ long long routineFrame() { return Engine::get().clock().frameCount; }
 }  // namespace detail
 
 // ---- Life ---------------------------------------------------------------------
-Engine::Engine() { gEngine = this; }
+Engine::Engine()
+    : serial_(++gEnginesMade),
+      objectSlots_(serial_),
+      componentSlots_(serial_),
+      previous_(gEngine) {
+  gEngine = this;
+}
 
 Engine::~Engine() {
   // Tear down in an order that lets callbacks still reach the engine.
@@ -46,23 +67,58 @@ Engine::~Engine() {
     if (r.h) r.h.destroy();
   routines_.clear();
   background_.reset();
-  std::vector<GameObject*> roots;
-  for (auto& go : objects_)
-    if (go && !go->transform_.parent()) roots.push_back(go.get());
-  for (GameObject* go : roots) destroyNow(*go);
+  // An onDestroy may still make objects; they go in the next round.
+  for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+    for (auto& go : objects_)
+      if (go && !go->transform_.parent()) destroyQueue_.push_back(go->handle_);
+    destroyQueued();
+  }
   objects_.clear();
-  subsystems_.clear();
-  gEngine = nullptr;
+  // The subsystems go in the reverse of their order in the frame.
+  while (!extra_.empty()) extra_.pop_back();
+  for (size_t i = fixed_.size(); i-- > 0;) fixed_[i].reset();
+  gEngine = previous_;
 }
 
 Engine& Engine::get() { return *gEngine; }
 bool Engine::exists() { return gEngine != nullptr; }
 
+// ---- Subsystems and singletons ------------------------------------------------------
+void Engine::placeSubsystem(std::unique_ptr<Subsystem> s) {
+  const SubsystemSlot slot = s->slot();
+  if (slot == SubsystemSlot::Extra) {
+    extra_.push_back(std::move(s));
+    return;
+  }
+  auto& place = fixed_[static_cast<size_t>(slot)];
+  if (place) {
+    // Two physics worlds or two displays at once is a fault of the program.
+    Log::error("A second subsystem for slot " + std::to_string(static_cast<int>(slot)));
+    std::abort();
+  }
+  place = std::move(s);
+}
+
+Handle Engine::singleHandle(const void* key) const {
+  for (const auto& [k, h] : singles_)
+    if (k == key) return h;
+  return {};
+}
+
+void Engine::setSingleHandle(const void* key, Handle h) {
+  for (auto& [k, held] : singles_)
+    if (k == key) {
+      held = h;
+      return;
+    }
+  singles_.emplace_back(key, h);
+}
+
 // ---- Objects ------------------------------------------------------------------
 GameObject& Engine::newObject(std::string name, Transform* parent, bool asTemplate) {
-  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  auto go = std::make_unique<GameObject>(GameObject::Key{}, std::move(name));
   GameObject& ref = *go;
-  ref.handle_ = objectSlots().allocate(&ref);
+  ref.handle_ = objectSlots_.allocate(&ref);
   ref.scene_ = building_ ? building_ : active_.get();
   ref.template_ = asTemplate || (parent && parent->gameObject().template_);
   ref.staged_ = background_ && building_ == background_->scene.get();
@@ -86,15 +142,15 @@ GameObject& Engine::create(std::string name, Transform* parent) { return newObje
 GameObject& Engine::createTemplate(std::string name) { return newObject(std::move(name), nullptr, true); }
 
 void Engine::attachComponent(GameObject& go, std::unique_ptr<Component> c, Handle preset) {
-  Component* raw = c.release();
+  Component* raw = c.get();
   raw->owner_ = &go;
   if (preset.isNull()) {
-    raw->handle_ = componentSlots().allocate(raw);
+    raw->handle_ = componentSlots_.allocate(raw);
   } else {
     raw->handle_ = preset;
-    componentSlots().set(preset, raw);
+    componentSlots_.set(preset, raw);
   }
-  go.components_.push_back(raw);
+  go.components_.push_back(std::move(c));
   if (Behaviour* b = asBehaviour(raw)) behaviours_.push_back(b);
   raw->onAttach();
   if (go.template_) return;
@@ -138,19 +194,16 @@ void Engine::activeChanged(GameObject& go, bool nowActive) {
   if (deferDepth_ > 0 && nowActive) return;  // the pending awakes of the build see to it
   if (nowActive) {
     for (size_t i = 0; i < go.components_.size(); ++i) {
-      Component* c = go.components_[i];
+      Component* c = go.components_[i].get();
       if (Behaviour* b = asBehaviour(c); b && !b->awoken_ && deferDepth_ > 0) continue;
       awakeAndEnable(*c);
     }
   } else {
     killRoutinesOf(go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
-      Component* c = go.components_[i];
+      Component* c = go.components_[i].get();
       Behaviour* b = asBehaviour(c);
-      if (b && b->enableCalled_) {
-        b->enableCalled_ = false;
-        if (b->mask_ & kOnDisable) b->onDisable();
-      }
+      if (b) disable(*b);
       if (!b || b->awoken_) c->onActivate(false);
     }
   }
@@ -163,9 +216,45 @@ void Engine::behaviourEnabledChanged(Behaviour& b) {
     b.enableCalled_ = true;
     if (b.mask_ & kOnEnable) b.onEnable();
     if (!b.started_) pendingStart_.push_back(b.handle());
-  } else if (!b.enabled_ && b.enableCalled_) {
-    b.enableCalled_ = false;
-    if (b.mask_ & kOnDisable) b.onDisable();
+  } else if (!b.enabled_) {
+    disable(b);
+  }
+}
+
+// Every way a behaviour stops counting as enabled (switched off, its object
+// deactivated, destroyed) passes here: onDisable once per onEnable.
+void Engine::disable(Behaviour& b) {
+  if (!b.enableCalled_) return;
+  b.enableCalled_ = false;
+  if (b.mask_ & kOnDisable) b.onDisable();
+}
+
+// The end of components' lives, `only` one or (null) all of `go`'s, in the
+// order every destruction keeps: their routines stop; each behaviour is
+// disabled (onDisable), destroyed (onDestroy) and leaves the frame's lists;
+// then each component detaches from its subsystem and its handle stops
+// resolving. The caller frees them.
+void Engine::endLives(GameObject& go, Component* only) {
+  const auto ending = [&](size_t i) { return !only || go.components_[i].get() == only; };
+  if (!only) {
+    killRoutinesOf(go);
+  } else if (Behaviour* b = asBehaviour(only)) {
+    stopRoutines(*b);
+  }
+  // By index: a callback may add components to the object; they go with it.
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    if (!ending(i)) continue;
+    if (Behaviour* b = asBehaviour(go.components_[i].get())) {
+      disable(*b);
+      if (b->awoken_ && (b->mask_ & kOnDestroy)) b->onDestroy();
+      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+  }
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    if (!ending(i)) continue;
+    Component& c = *go.components_[i];
+    c.onDetach();
+    componentSlots_.release(c.handle_);
   }
 }
 
@@ -201,16 +290,16 @@ GameObject& Engine::instantiate(const GameObject& original, const Vec3& position
   // Reserve the component handles, then copy the components with the map active.
   std::vector<Handle> reserved;
   for (const Pair& p : pairs)
-    for (const Component* c : p.from->components_) {
-      reserved.push_back(componentSlots().allocate(nullptr));
+    for (const auto& c : p.from->components_) {
+      reserved.push_back(componentSlots_.allocate(nullptr));
       map.components.emplace_back(c->handle_, reserved.back());
     }
   size_t k = 0;
   for (const Pair& p : pairs)
-    for (const Component* c : p.from->components_) {
-      CloneMap::active = &map;
-      std::unique_ptr<Component> copy = c->clone();
-      CloneMap::active = nullptr;
+    for (size_t i = 0; i < p.from->components_.size(); ++i) {
+      cloning_ = &map;
+      std::unique_ptr<Component> copy = p.from->components_[i]->clone();
+      cloning_ = nullptr;
       attachComponent(*p.to, std::move(copy), reserved[k++]);
     }
   // Place it, then settle active flags from the top down.
@@ -271,28 +360,28 @@ void Engine::runDestructions() {
       ++i;
     }
   }
+  bool any = false;
   for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
     Component* c = componentAt(componentDestroyQueue_[i]);
     if (!c) continue;
+    any = true;
     GameObject& go = c->gameObject();
-    if (Behaviour* b = asBehaviour(c)) {
-      stopRoutines(*b);
-      if (b->enableCalled_ && (b->mask_ & kOnDisable)) b->onDisable();
-      if (b->awoken_ && (b->mask_ & kOnDestroy)) b->onDestroy();
-      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    }
-    c->onDetach();
-    auto& list = go.components_;
-    list.erase(std::remove(list.begin(), list.end(), c), list.end());
-    componentSlots().release(c->handle_);
-    delete c;
+    endLives(go, c);
+    std::erase_if(go.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
   }
-  const bool any = !componentDestroyQueue_.empty() || !destroyQueue_.empty();
   componentDestroyQueue_.clear();
+  if (any) std::erase(behaviours_, nullptr);
+  destroyQueued();
+}
+
+// Destroys the objects queued for destruction (and what lies below them),
+// then drops them from the frame's lists.
+void Engine::destroyQueued() {
+  if (destroyQueue_.empty()) return;  // most frames destroy nothing: skip the compaction
+  // By index: an onDestroy may queue more.
   for (size_t i = 0; i < destroyQueue_.size(); ++i)
     if (GameObject* go = objectAt(destroyQueue_[i])) destroyNow(*go);
   destroyQueue_.clear();
-  if (!any) return;  // most frames destroy nothing: skip the compaction
   std::erase(behaviours_, nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g == nullptr; });
 }
@@ -300,27 +389,13 @@ void Engine::runDestructions() {
 void Engine::destroyNow(GameObject& go) {
   go.destroying_ = true;
   while (!go.transform_.children_.empty()) destroyNow(go.transform_.children_.back()->gameObject());
-  killRoutinesOf(go);
-  for (Component* c : go.components_) {
-    if (Behaviour* b = asBehaviour(c)) {
-      if (b->enableCalled_) {
-        b->enableCalled_ = false;
-        if (b->mask_ & kOnDisable) b->onDisable();
-      }
-      if (b->awoken_ && (b->mask_ & kOnDestroy)) b->onDestroy();
-      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    }
-  }
-  for (Component* c : go.components_) {
-    c->onDetach();
-    componentSlots().release(c->handle_);
-  }
+  endLives(go, nullptr);
   if (Transform* p = go.transform_.parent_) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &go.transform_), sib.end());
     go.transform_.parent_ = nullptr;
   }
-  objectSlots().release(go.handle_);
+  objectSlots_.release(go.handle_);
   for (auto& up : objects_)
     if (up.get() == &go) {
       up.reset();  // deletes the object and its components
@@ -538,17 +613,10 @@ void Engine::stepBackgroundLoad() {
 }
 
 void Engine::unloadActiveScene() {
-  // Indexes: a hook may install a subsystem on first use.
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->sceneChanging();
-  std::vector<GameObject*> roots;
+  eachSubsystem([](Subsystem& s) { s.sceneChanging(); });
   for (auto& go : objects_)
-    if (go && !go->kept_ && !go->staged_ && !go->transform_.parent()) roots.push_back(go.get());
-  for (auto& r : roots) destroyQueue_.push_back(r->handle_);
-  for (size_t i = 0; i < destroyQueue_.size(); ++i)
-    if (GameObject* go = objectAt(destroyQueue_[i])) destroyNow(*go);
-  destroyQueue_.clear();
-  std::erase(behaviours_, nullptr);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g == nullptr; });
+    if (go && !go->kept_ && !go->staged_ && !go->transform_.parent()) destroyQueue_.push_back(go->handle_);
+  destroyQueued();
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                 [](const Invocation& i) { return componentAt(i.component) == nullptr; }),
                  invokes_.end());
@@ -610,7 +678,7 @@ void Engine::runPhysicsSteps() {
       Behaviour* b = behaviours_[i];
       if (b && (b->mask_ & kFixedUpdate) && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
     }
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->simulate(step);
+    eachSubsystem([step](Subsystem& s) { s.simulate(step); });
     clock_.inFixedStep = false;
   }
 }
@@ -643,19 +711,19 @@ void Engine::frame(float realDt) {
   // 5. Timed calls that are due, then routines whose wait is over.
   runInvokes();
   runRoutines();
-  // 6. Animators: states, root motion, animation events.
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->animate(clock_.deltaTime);
+  // 6. Subsystems by slot: animators (states, root motion, animation events),
+  //    clip players, particles and their collision callbacks, UI, audio.
+  eachSubsystem([dt = clock_.deltaTime](Subsystem& s) { s.animate(dt); });
   // 7. Late-frame callbacks.
   const size_t m = behaviours_.size();
   for (size_t i = 0; i < m; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && (b->mask_ & kLateUpdate) && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
   }
-  // 8. Due destructions, a requested scene change, then drawing and audio.
+  // 8. Due destructions, a requested scene change, then drawing.
   runDestructions();
   flushSceneLoad();
-  if (presenting)
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->present(clock_.unscaledDeltaTime);
+  if (presenting) eachSubsystem([dt = clock_.unscaledDeltaTime](Subsystem& s) { s.present(dt); });
 }
 
 }  // namespace eng

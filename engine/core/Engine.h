@@ -1,8 +1,12 @@
 // The engine: owns every scene object, the clock, the virtual inputs, timed
 // calls, routines, messages, destruction and scene loading, and runs the frame.
-// One engine exists at a time; Engine::get() reaches it.
+// One engine runs at a time; Engine::get() reaches it. Everything a run changes
+// lives in the engine (handle tables, subsystems, scene singletons), so a new
+// engine made after the last one is gone starts clean.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,18 +21,36 @@
 
 namespace eng {
 
+// The fixed places of the subsystems in the frame. Every hook (simulate,
+// animate, present, sceneChanging) visits the subsystems in this order, however
+// late one was made; docs/architecture.md shows where each runs in the frame.
+// Each place but Extra holds one subsystem, of the class named.
+enum class SubsystemSlot : uint8_t {
+  Physics,    // PhysicsWorld: the Bullet step and its trigger and contact callbacks
+  Animation,  // AnimationSystem: animators, root motion, animation events, clip players
+  Particles,  // ParticleSystem: streams move, then their collision callbacks
+  Ui,         // UiSystem: pointers held by controls that went away are let go
+  Audio,      // AudioSystem: the listener and the sources reach the mixer
+  Present,    // the display: drawing and the swap
+  Extra,      // tools and tests, after the engine's own, in the order they were added
+};
+inline constexpr size_t kFixedSubsystemSlots = static_cast<size_t>(SubsystemSlot::Extra);
+
 // A part of the engine stepped by the frame (physics, animation, drawing,
 // audio). Each hook runs at its place in Engine::frame.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
+  // Its place among the subsystems.
+  virtual SubsystemSlot slot() const = 0;
   // One physics step of `step` seconds, after the physics-step callbacks;
-  // raises that step's trigger, contact and particle-collision callbacks.
+  // raises that step's trigger and contact callbacks.
   virtual void simulate(float /*step*/) {}
-  // Once per frame, after timed calls and routines (animators, particles).
+  // Once per frame, after timed calls and routines (animators, particles and
+  // their collision callbacks, UI, audio).
   virtual void animate(float /*dt*/) {}
-  // Drawing and audio; only while `presenting` is set (a window, or offscreen
-  // drawing for screenshots).
+  // Drawing, at the end of the frame; only while `presenting` is set (a
+  // window, or offscreen drawing for screenshots).
   virtual void present(float /*dt*/) {}
   // Before the objects of the old scene are destroyed by a scene change.
   virtual void sceneChanging() {}
@@ -107,8 +129,8 @@ class Engine {
     for (const auto& go : objects_) {
       if (!go || go->template_ || go->destroying_) continue;
       if (!includeInactive && !go->activeInHierarchy_) continue;
-      for (Component* c : go->components_)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      for (const auto& c : go->components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
   }
   // Every live object in creation order (for tools and the renderer).
@@ -117,7 +139,9 @@ class Engine {
     for (const auto& go : objects_)
       if (go && !go->template_) f(*go);
   }
-  size_t objectCount() const { return objectSlots().live(); }
+  size_t objectCount() const { return objectSlots_.live(); }
+  SlotTable& objectSlots() { return objectSlots_; }
+  SlotTable& componentSlots() { return componentSlots_; }
 
   // ---- Scenes ---------------------------------------------------------------
   // Registers a scene; its build index is the order of registration.
@@ -150,17 +174,52 @@ class Engine {
   bool presenting = false;
   bool quitRequested = false;
 
+  // ---- Subsystems -------------------------------------------------------------
+  // Takes a subsystem into its slot; a second one for a fixed slot is a fault.
   template <class T>
   T& addSubsystem(std::unique_ptr<T> s) {
     T& ref = *s;
-    subsystems_.push_back(std::move(s));
+    placeSubsystem(std::move(s));
     return ref;
+  }
+  // The subsystem in a fixed slot, or null.
+  Subsystem* subsystemAt(SubsystemSlot slot) const {
+    const auto i = static_cast<size_t>(slot);
+    return i < kFixedSubsystemSlots ? fixed_[i].get() : nullptr;
   }
   template <class T>
   T* subsystem() const {
-    for (const auto& s : subsystems_)
+    for (const auto& s : fixed_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (const auto& s : extra_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
+  }
+
+  // ---- Scene singletons --------------------------------------------------------
+  // One component per class that the rest of a scene reaches without a search
+  // (a scene's manager). Kept by handle: it reads null once that component is
+  // gone, and a new engine starts with none.
+  template <class T>
+  T* single() const {
+    return static_cast<T*>(static_cast<Component*>(componentSlots_.resolve(singleHandle(&singleKey<T>))));
+  }
+  template <class T>
+  void setSingle(T* c) {
+    setSingleHandle(&singleKey<T>, c ? static_cast<const Component*>(c)->handle() : Handle{});
+  }
+
+  // One value per class that a part of the engine keeps for the run without
+  // the core knowing it (the scene's lighting): made on first use, gone with
+  // the engine.
+  template <class T>
+  T& state() {
+    for (auto& [key, held] : states_)
+      if (key == &singleKey<T>) return static_cast<StateOf<T>&>(*held).value;
+    auto held = std::make_unique<StateOf<T>>();
+    T& ref = held->value;
+    states_.emplace_back(&singleKey<T>, std::move(held));
+    return ref;
   }
 
   // ---- Used by components -----------------------------------------------------
@@ -176,6 +235,16 @@ class Engine {
  private:
   friend class GameObject;
   friend struct detail_access;
+  friend const CloneMap* detail::cloning();
+  template <class T>
+  static constexpr char singleKey = 0;  // one address per class: the key of its singleton and state
+  struct StateBase {
+    virtual ~StateBase() = default;
+  };
+  template <class T>
+  struct StateOf : StateBase {
+    T value{};
+  };
   struct Invocation {
     Handle component;
     std::string method;
@@ -199,10 +268,24 @@ class Engine {
     double due;
   };
 
+  void placeSubsystem(std::unique_ptr<Subsystem> s);
+  template <class F>
+  void eachSubsystem(F&& f) {
+    // By slot: a hook may install a subsystem on first use; it joins this
+    // pass only when its place comes later.
+    for (auto& s : fixed_)
+      if (s) f(*s);
+    for (size_t i = 0; i < extra_.size(); ++i) f(*extra_[i]);
+  }
+  Handle singleHandle(const void* key) const;
+  void setSingleHandle(const void* key, Handle h);
+
   GameObject& newObject(std::string name, Transform* parent, bool asTemplate);
   void attachComponent(GameObject& go, std::unique_ptr<Component> c, Handle preset = {});
   void activeChanged(GameObject& go, bool nowActive);
   void awakeAndEnable(Component& c);
+  void disable(Behaviour& b);
+  void endLives(GameObject& go, Component* only);
   void runPendingAwakes();
   void runStarts();
   void runPhysicsSteps();
@@ -211,6 +294,7 @@ class Engine {
   void resumeRoutine(RoutineSlot& slot);
   void killRoutinesOf(const GameObject& go);
   void runDestructions();
+  void destroyQueued();
   void destroyNow(GameObject& go);
   void deliverMessages();
   void activateLoadedScene();
@@ -218,6 +302,15 @@ class Engine {
   std::unique_ptr<Scene> beginBuild(int buildIndex, BuildSteps& steps);
   void unloadActiveScene();
   int indexOf(std::string_view name) const;
+
+  // Before the objects and subsystems, so that they outlive everything that holds a handle.
+  uint32_t serial_;
+  SlotTable objectSlots_;
+  SlotTable componentSlots_;
+  const CloneMap* cloning_ = nullptr;  // while a template is being copied
+  Engine* previous_ = nullptr;         // the engine that ran before this one, if it still exists
+  std::vector<std::pair<const void*, Handle>> singles_;
+  std::vector<std::pair<const void*, std::unique_ptr<StateBase>>> states_;
 
   Clock clock_;
   Input input_;
@@ -235,7 +328,8 @@ class Engine {
   std::vector<Handle> destroyQueue_;
   std::vector<Handle> componentDestroyQueue_;
   std::vector<Delayed> delayed_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::array<std::unique_ptr<Subsystem>, kFixedSubsystemSlots> fixed_;
+  std::vector<std::unique_ptr<Subsystem>> extra_;
 
   struct SceneEntry {
     std::string name;
@@ -259,5 +353,21 @@ class Engine {
 
 inline Engine& engine() { return Engine::get(); }
 inline Input& input() { return Engine::get().input(); }
+
+// A class's scene singleton in the running engine, read and set like a static
+// reference: `static SceneSingleton<Manager> instance;` then `instance = this`
+// when it starts and `instance.get()` (null when there is none) anywhere.
+template <class T>
+class SceneSingleton {
+ public:
+  T* get() const { return Engine::exists() ? Engine::get().single<T>() : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  SceneSingleton& operator=(T* c) {
+    Engine::get().setSingle<T>(c);
+    return *this;
+  }
+};
 
 }  // namespace eng

@@ -5,11 +5,9 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(Key, std::string name) : name_(std::move(name)) {}
 
-GameObject::~GameObject() {
-  for (Component* c : components_) delete c;
-}
+GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 

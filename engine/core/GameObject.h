@@ -2,6 +2,8 @@
 // ordered list of components. Objects are owned by the engine.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,8 +17,61 @@ namespace eng {
 class Component;
 class Scene;
 
+// An object's components in order, read as plain pointers; the object owns them.
+// Copy it into a std::vector<Component*> to walk a list that callbacks may change.
+class ComponentList {
+ public:
+  using Owned = std::vector<std::unique_ptr<Component>>;
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Component*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Component* const*;
+    using reference = Component*;
+    iterator() = default;
+    explicit iterator(Owned::const_iterator it) : it_(it) {}
+    Component* operator*() const { return it_->get(); }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++it_;
+      return old;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    Owned::const_iterator it_;
+  };
+
+  explicit ComponentList(const Owned& owned) : owned_(&owned) {}
+  size_t size() const { return owned_->size(); }
+  bool empty() const { return owned_->empty(); }
+  Component* operator[](size_t i) const { return (*owned_)[i].get(); }
+  iterator begin() const { return iterator(owned_->begin()); }
+  iterator end() const { return iterator(owned_->end()); }
+  operator std::vector<Component*>() const {
+    std::vector<Component*> out;
+    out.reserve(owned_->size());
+    for (const auto& c : *owned_) out.push_back(c.get());
+    return out;
+  }
+
+ private:
+  const Owned* owned_;
+};
+
 class GameObject {
  public:
+  // Only the engine makes objects: it alone can make the key.
+  class Key {
+    friend class Engine;
+    Key() = default;
+  };
+  GameObject(Key, std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
@@ -52,8 +107,8 @@ class GameObject {
   }
   template <class T>
   T* getComponent() const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -67,8 +122,8 @@ class GameObject {
   template <class T>
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_ && !template_) return;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.children()) ch->gameObject().getComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -77,12 +132,11 @@ class GameObject {
       if (T* c = t->gameObject().getComponent<T>()) return c;
     return nullptr;
   }
-  const std::vector<Component*>& components() const { return components_; }
+  ComponentList components() const { return ComponentList(components_); }
 
  private:
   friend class Engine;
   friend class Transform;
-  GameObject(std::string name);
   void attach(std::unique_ptr<Component> c);
   void refreshActive(bool parentActive);
 
@@ -98,7 +152,8 @@ class GameObject {
   Handle handle_;
   Scene* scene_ = nullptr;
   Transform transform_{this};
-  std::vector<Component*> components_;  // owned: deleted by the engine
+  // Declared last: components go before the transform and the name they may read.
+  ComponentList::Owned components_;
 };
 
 }  // namespace eng

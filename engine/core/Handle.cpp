@@ -18,32 +18,21 @@ Handle SlotTable::allocate(void* ptr) {
   s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
   s.ptr = ptr;
   ++live_;
-  return {index, s.gen};
+  return {index, s.gen, issuer_};
 }
 
 void SlotTable::set(Handle h, void* ptr) {
-  if (h.index < slots_.size() && slots_[h.index].gen == h.gen) slots_[h.index].ptr = ptr;
+  if (h.issuer == issuer_ && h.index < slots_.size() && slots_[h.index].gen == h.gen) slots_[h.index].ptr = ptr;
 }
 
 void SlotTable::release(Handle h) {
-  if (h.gen == 0 || h.index >= slots_.size() || slots_[h.index].gen != h.gen) return;
+  if (h.gen == 0 || h.issuer != issuer_ || h.index >= slots_.size() || slots_[h.index].gen != h.gen) return;
   Slot& s = slots_[h.index];
   s.ptr = nullptr;
   s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;  // stale handles stop resolving at once
   free_.push_back(h.index);
   --live_;
 }
-
-SlotTable& objectSlots() {
-  static SlotTable t;
-  return t;
-}
-SlotTable& componentSlots() {
-  static SlotTable t;
-  return t;
-}
-
-CloneMap* CloneMap::active = nullptr;
 
 Handle CloneMap::remapObject(Handle h) const {
   for (const auto& [from, to] : objects)

@@ -7,14 +7,7 @@
 
 namespace eng {
 
-namespace {
-uint32_t gStreamSeed = 0x9e3779b9u;
-}
-
-ParticleStream::ParticleStream() {
-  gStreamSeed = gStreamSeed * 1664525u + 1013904223u;
-  rng_ = gStreamSeed | 1u;
-}
+ParticleStream::ParticleStream() : rng_(ParticleSystem::get().nextStreamSeed()) {}
 
 ParticleStream::ParticleStream(const ParticleStream& o)
     : Script(o),
@@ -38,10 +31,8 @@ ParticleStream::ParticleStream(const ParticleStream& o)
       collidesWith(o.collidesWith),
       bounce(o.bounce),
       lifetimeLoss(o.lifetimeLoss),
-      sendCollisionMessages(o.sendCollisionMessages) {
-  gStreamSeed = gStreamSeed * 1664525u + 1013904223u;
-  rng_ = gStreamSeed | 1u;
-}
+      sendCollisionMessages(o.sendCollisionMessages),
+      rng_(ParticleSystem::get().nextStreamSeed()) {}
 
 void ParticleStream::onAttach() {
   if (!gameObject().isTemplate()) ParticleSystem::get().add(*this);
@@ -210,26 +201,27 @@ int ParticleStream::getCollisionEvents(const GameObject& other, std::vector<Part
 
 // ---- The system ---------------------------------------------------------------------
 
-ParticleSystem* ParticleSystem::current_ = nullptr;
-
 ParticleSystem::ParticleSystem() {
   streams_.reserve(64);
   raising_.reserve(16);
-  if (!current_) current_ = this;
 }
 
-ParticleSystem::~ParticleSystem() {
-  if (current_ == this) current_ = nullptr;
-}
+ParticleSystem::~ParticleSystem() = default;
 
-ParticleSystem& ParticleSystem::get() {
-  if (current_) return *current_;
-  return installParticles(engine());
+ParticleSystem& ParticleSystem::get() { return installParticles(engine()); }
+
+ParticleSystem* ParticleSystem::current() {
+  return Engine::exists() ? static_cast<ParticleSystem*>(engine().subsystemAt(SubsystemSlot::Particles)) : nullptr;
 }
 
 ParticleSystem& installParticles(Engine& engine) {
-  if (ParticleSystem* s = engine.subsystem<ParticleSystem>()) return *s;
+  if (Subsystem* s = engine.subsystemAt(SubsystemSlot::Particles)) return static_cast<ParticleSystem&>(*s);
   return engine.addSubsystem(std::make_unique<ParticleSystem>());
+}
+
+uint32_t ParticleSystem::nextStreamSeed() {
+  streamSeed_ = streamSeed_ * 1664525u + 1013904223u;
+  return streamSeed_ | 1u;
 }
 
 void ParticleSystem::remove(ParticleStream& s) { std::erase(streams_, &s); }

@@ -111,16 +111,22 @@ class ParticleSystem : public Subsystem {
  public:
   ParticleSystem();
   ~ParticleSystem() override;
+  // The running engine's, made and installed on first use.
   static ParticleSystem& get();
-  static ParticleSystem* current() { return current_; }
+  // The running engine's, or null while it has none.
+  static ParticleSystem* current();
+  SubsystemSlot slot() const override { return SubsystemSlot::Particles; }
   void animate(float dt) override;
+  // The random seed of the next stream made: each stream draws its own
+  // sequence, and a new engine's streams repeat the first engine's.
+  uint32_t nextStreamSeed();
   void add(ParticleStream& s) { streams_.push_back(&s); }
   void remove(ParticleStream& s);
   const std::vector<ParticleStream*>& streams() const { return streams_; }
 
  private:
-  static ParticleSystem* current_;
   std::vector<ParticleStream*> streams_;
+  uint32_t streamSeed_ = 0x9e3779b9u;
   std::vector<Handle> raising_;
 };
 

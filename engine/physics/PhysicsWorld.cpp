@@ -20,8 +20,6 @@ extern int gNumClampedCcdMotions;
 
 namespace eng {
 
-PhysicsWorld* PhysicsWorld::current_ = nullptr;
-
 long long PhysicsWorld::sweptMotions() { return gNumClampedCcdMotions; }
 
 namespace {
@@ -108,7 +106,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   events_.reserve(64);
   firing_.reserve(64);
   queue_.reserve(256);
-  if (!current_) current_ = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -122,16 +119,16 @@ PhysicsWorld::~PhysicsWorld() {
     c->object_.reset();
     c->live_ = false;
   }
-  if (current_ == this) current_ = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::get() {
-  if (current_) return *current_;
-  return installPhysics(engine());
+PhysicsWorld& PhysicsWorld::get() { return installPhysics(engine()); }
+
+PhysicsWorld* PhysicsWorld::current() {
+  return Engine::exists() ? static_cast<PhysicsWorld*>(engine().subsystemAt(SubsystemSlot::Physics)) : nullptr;
 }
 
 PhysicsWorld& installPhysics(Engine& engine) {
-  if (PhysicsWorld* w = engine.subsystem<PhysicsWorld>()) return *w;
+  if (Subsystem* w = engine.subsystemAt(SubsystemSlot::Physics)) return static_cast<PhysicsWorld&>(*w);
   return engine.addSubsystem(std::make_unique<PhysicsWorld>());
 }
 

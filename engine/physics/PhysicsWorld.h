@@ -62,7 +62,9 @@ class PhysicsWorld : public Subsystem {
 
   // The world of the running engine; made and installed on first use.
   static PhysicsWorld& get();
-  static PhysicsWorld* current() { return current_; }
+  // The running engine's world, or null while it has none.
+  static PhysicsWorld* current();
+  SubsystemSlot slot() const override { return SubsystemSlot::Physics; }
 
   void simulate(float step) override;
   void sceneChanging() override;
@@ -136,7 +138,6 @@ class PhysicsWorld : public Subsystem {
   uint32_t maskOf(int layer) const { return layerMasks_[static_cast<unsigned>(layer) & 31u]; }
   float rayLimit(const Vec3& origin) const;
 
-  static PhysicsWorld* current_;
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};
   uint32_t layerMasks_[32];

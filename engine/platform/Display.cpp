@@ -24,6 +24,7 @@ Display* gCurrent = nullptr;
 // Draws and swaps at the end of each frame, while a display is open.
 class PresentHook : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Present; }
   void present(float) override {
     if (Display* d = Display::current()) d->presentFrame();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
@@ -26,9 +27,6 @@ DirectionalLight* DirectionalLight::sun() {
   return best;
 }
 
-Environment& Environment::current() {
-  static Environment e;
-  return e;
-}
+Environment& Environment::current() { return Engine::get().state<Environment>(); }
 
 }  // namespace eng

@@ -34,6 +34,7 @@ struct Environment {
   float shadowDistance = 70.0f;  // metres in front of the camera that get shadows
   float sunDiscSize = 0.9995f;   // cosine of the sun disc's radius in the sky
 
+  // The running engine's: a new engine starts with the defaults.
   static Environment& current();
 };
 

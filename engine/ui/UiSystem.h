@@ -34,6 +34,7 @@ class UiSystem : public Subsystem {
   bool pointerOverUi(int id) const;
   int pointersHeld() const { return static_cast<int>(pointers_.size()); }
 
+  SubsystemSlot slot() const override { return SubsystemSlot::Ui; }
   void animate(float dt) override;
   void sceneChanging() override { cancelAll(); }
 

@@ -18,7 +18,7 @@
 
 namespace game {
 
-eng::Ref<GameManager> GameManager::instance;
+eng::SceneSingleton<GameManager> GameManager::instance;
 
 namespace {
 // A missing scene reference is a scene error: reported once, then skipped.

@@ -2,13 +2,15 @@
 // player's death, the one end of the game (win or loss) passed to the HUD,
 // which body is the player now, and the mission flow: the mission dialog of
 // the trigger zones, the start of the mission and the objective check after
-// every target's death. Other components reach it through `instance`.
+// every target's death. Other components reach it through `instance`, the
+// running engine's scene singleton for this class.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/HealthHolder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -25,7 +27,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   float playerHealth = 100.0f;
   eng::Ref<eng::Slider> playerHealthSlider;
   eng::Ref<eng::Transform> mainCam;
-  static eng::Ref<GameManager> instance;  // the scene's manager, set when it starts
+  static eng::SceneSingleton<GameManager> instance;  // the scene's manager, set when it starts
   std::vector<eng::Ref<eng::GameObject>> disableControlles;
   eng::Ref<eng::GameObject> missionDailog;
   eng::Ref<eng::Text> missionText;

@@ -31,7 +31,6 @@ class GamePlayHarness {
     engine_ = std::make_unique<eng::Engine>();
     registerGameScenes(*engine_);
   }
-  ~GamePlayHarness() { eng::Time::setTimeScale(1.0f); }
 
   eng::Engine& engine() { return *engine_; }
 

@@ -17,6 +17,7 @@ void trace(const std::string& s) {
 // A subsystem that records where its hooks fall in the frame.
 class TraceSubsystem : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Extra; }
   void simulate(float) override { trace("simulate"); }
   void animate(float) override { trace("animate"); }
 };
@@ -134,6 +135,64 @@ TEST_F(EngineTest, UnknownTimedCallIsLoggedNotRun) {
   t.invoke("Nope", 0.0f);
   EXPECT_FALSE(t.isInvoking("Nope"));
   EXPECT_TRUE(Log::contains("Nope", LogLevel::Error));
+}
+
+// Timed calls due in one frame run earliest first, ties in the order they were
+// scheduled, whatever object or method they belong to.
+TEST_F(EngineTest, TimedCallsDueTogetherRunEarliestFirstThenInScheduleOrder) {
+  auto& a = e.create("a").addComponent<Tracer>();
+  auto& b = e.create("b").addComponent<Tracer>();
+  auto& c = e.create("c").addComponent<Tracer>();
+  a.tag = "a";
+  b.tag = "b";
+  c.tag = "c";
+  e.frame(0.0f);
+  events.clear();
+  struct Call {
+    Tracer* who;
+    float after;
+  };
+  // Scheduled in this order; all due within the next frame of 0.5 s.
+  for (const Call& call : {Call{&c, 0.3f}, Call{&a, 0.1f}, Call{&b, 0.1f}, Call{&c, 0.1f}, Call{&b, 0.2f},
+                           Call{&a, 0.2f}, Call{&b, 0.0f}})
+    call.who->invoke("Ping", call.after);
+  e.frame(0.5f);
+  std::vector<std::string> pings;
+  for (const std::string& ev : events)
+    if (ev.ends_with(".ping")) pings.push_back(ev);
+  EXPECT_EQ(pings, (std::vector<std::string>{"b.ping", "a.ping", "b.ping", "c.ping", "b.ping", "a.ping", "c.ping"}));
+}
+
+// A behaviour whose routine wakes in the same frame as its timed call.
+class CallAndRoutine : public Script<CallAndRoutine> {
+ public:
+  static void registerMethods(MethodsOf<CallAndRoutine>& m) { m.add("Ping", &CallAndRoutine::Ping); }
+  void start() override {
+    invoke("Ping", 0.1f);
+    startRoutine(Run());
+  }
+  void update() override { trace("update"); }
+  void lateUpdate() override { trace("late"); }
+  void Ping() { trace("ping"); }
+  Routine Run() {
+    co_await waitSeconds(0.1f);
+    trace("routine");
+    co_await nextFrame();
+    trace("routine.next");
+  }
+};
+
+TEST_F(EngineTest, TimedCallsRunBeforeRoutinesAfterFrameCallbacksBeforeAnimation) {
+  e.addSubsystem(std::make_unique<TraceSubsystem>());
+  e.create("a").addComponent<CallAndRoutine>();
+  e.frame(0.0f);  // start: the call and the routine's wait begin together
+  events.clear();
+  e.frame(0.1f);
+  std::erase(events, "simulate");
+  EXPECT_EQ(events, (std::vector<std::string>{"update", "ping", "routine", "animate", "late"}));
+  events.clear();
+  e.frame(0.0f);
+  EXPECT_EQ(events, (std::vector<std::string>{"update", "routine.next", "animate", "late"}));
 }
 
 class Waiter : public Script<Waiter> {

@@ -48,7 +48,6 @@ class GoldenImageTest : public ::testing::Test {
     o.height = 216;
     display = eng::Display::open(engine, o);
     TRIMORPH_REQUIRE_DRAWING(display, "no offscreen GL here");
-    eng::Environment::current() = eng::Environment{};
   }
   void TearDown() override {
     display.reset();
