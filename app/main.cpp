@@ -140,8 +140,8 @@ int run(const eng::Options& opt) {
     if (failed > 0) return 1;
   }
   if (bot) {
-    if (bot->outcome.empty()) std::printf("Autoplay: the mission did not end\n");
-    return bot->outcome == "won" ? 0 : 1;
+    if (bot->result().empty()) std::printf("Autoplay: the mission did not end\n");
+    return bot->result() == "won" ? 0 : 1;
   }
   return 0;
 }

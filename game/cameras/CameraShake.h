@@ -16,6 +16,8 @@ class CameraShake : public eng::Script<CameraShake> {
   float bigSpeed = 0.5f;
   float smallRadius = 0.5f;
   float smallSpeed = 2.0f;
+
+ private:
   eng::Vec3 initPos{0.0f};
   Noise noiseBigX, noiseBigY, noiseSmallX, noiseSmallY;
 };

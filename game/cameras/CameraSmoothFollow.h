@@ -20,6 +20,8 @@ class CameraSmoothFollow : public eng::Script<CameraSmoothFollow> {
   bool smoothRotation = true;
   bool followBehind = true;
   float rotationDamping = 10.0f;
+
+ private:
   eng::Ref<CamStats> followStats;
 };
 

@@ -17,6 +17,12 @@ class OrbitCam_Simple : public eng::Script<OrbitCam_Simple> {
   float xSpeed = 250.0f;
   float yMinLimit = -20.0f;
   float yMaxLimit = 80.0f;
+
+  // The orbit's current angles in degrees: x turns about the vertical, y is the pitch.
+  float yaw() const { return x; }
+  float pitch() const { return y; }
+
+ private:
   float x = 0.0f;
   float y = 0.0f;
 };

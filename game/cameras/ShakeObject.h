@@ -13,6 +13,12 @@ class ShakeObject : public eng::Script<ShakeObject> {
   void ShakeCamera(float shakePower, float shakeDuration);
   void update() override;
 
+  // The shake under way: seconds left (it runs while this is 0 or more) and
+  // the radius of each frame's displacement.
+  float timeLeft() const { return shakeTimer; }
+  float radius() const { return shakeAmount; }
+
+ private:
   float shakeTimer = 0.0f;   // seconds left; the shake runs while this is 0 or more
   float shakeAmount = 0.0f;  // radius of each frame's displacement
 };

@@ -16,6 +16,12 @@ class TouchAim : public eng::Script<TouchAim> {
   float minOrbitY = -20.0f;
   float maxOrbitY = 80.0f;
   float smoothing = 0.02f;  // degrees per pixel
+
+  // The aim's current yaw and pitch in degrees.
+  float yaw() const { return orbitX; }
+  float pitch() const { return orbitY; }
+
+ private:
   float orbitX = 0.0f;
   float orbitY = 0.0f;
 };

@@ -66,7 +66,8 @@ class DemoWatcher : public eng::Script<DemoWatcher> {
   }
   eng::Ref<eng::Transform> walker, car;
   eng::Ref<eng::GameObject> walkerMoved, carMoved, missilesHit;
-  int hits = 0;
+  // A missile tells the watcher when it has hit something.
+  void missileHit() { ++hits; }
 
  private:
   static void check(const eng::Ref<eng::Transform>& t, const Vec3& from, float far, eng::Ref<eng::GameObject>& marker,
@@ -77,6 +78,7 @@ class DemoWatcher : public eng::Script<DemoWatcher> {
     eng::Log::info(text);
   }
   Vec3 walkerStart{0}, carStart{0};
+  int hits = 0;
 };
 
 // Flies by one launch impulse; bursts and goes on its first contact.
@@ -94,7 +96,7 @@ class DemoMissile : public eng::Script<DemoMissile> {
       eng::GameObject& b = eng::engine().instantiate(*blast, c.getContact(0).point, transform().rotation());
       eng::engine().destroy(b, 2.0f);
     }
-    if (DemoWatcher* w = eng::engine().findObjectOfType<DemoWatcher>()) ++w->hits;
+    if (DemoWatcher* w = eng::engine().findObjectOfType<DemoWatcher>()) w->missileHit();
     eng::engine().destroy(gameObject());
   }
   eng::Ref<eng::GameObject> blast;

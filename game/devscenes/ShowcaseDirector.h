@@ -20,7 +20,6 @@ class ShowcaseDirector : public eng::Script<ShowcaseDirector> {
   float orbitRadius = 17.0f;
   float orbitHeight = 5.0f;
   float orbitSpeed = 6.0f;  // degrees per second
-  float heading = 200.0f;
 
   eng::Ref<eng::Transform> robot;
   eng::Ref<eng::Transform> turretHead, enemyPlane, effect;
@@ -44,6 +43,7 @@ class ShowcaseDirector : public eng::Script<ShowcaseDirector> {
   }
 
  private:
+  float heading = 200.0f;  // where the camera stands on its orbit now, degrees
   bool orbiting_ = true;
   float walk_ = 0.0f;
 };

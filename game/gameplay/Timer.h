@@ -10,12 +10,17 @@ namespace game {
 
 class Timer : public eng::Script<Timer> {
  public:
-  float timeLeft = 0.0f;
-  bool stop = true;
+  bool stop = true;  // the manager stops the countdown when the mission ends
   eng::Ref<eng::Slider> timeSlider;
 
   void StartTimer(float from);
   void update() override;
+
+  // Seconds left on the countdown; below zero once it has run out.
+  float remaining() const { return timeLeft; }
+
+ private:
+  float timeLeft = 0.0f;
 };
 
 }  // namespace game

@@ -43,17 +43,14 @@ void ReciveAndroidMsgUtil::awake() {
 
 void ReciveAndroidMsgUtil::GetAndroidMsg(std::string_view rewardType) {
   SendMsgAndroidUtil* bridge = SendMsgAndroidUtil::Instance();
-  if (bridge && bridge->actDict) {
-    auto it = bridge->actDict->find(rewardType);
-    if (it != bridge->actDict->end()) {
-      if (it->second) {
-        // The action may change the table; hold a copy while it runs.
-        const std::function<void()> act = it->second;
-        act();
-        eng::Log::info("有参奖励发放!");
-      }
-      return;
+  if (const std::function<void()>* kept = bridge ? bridge->rewardAction(rewardType) : nullptr) {
+    if (*kept) {
+      // The action may change the table; hold a copy while it runs.
+      const std::function<void()> act = *kept;
+      act();
+      eng::Log::info("有参奖励发放!");
     }
+    return;
   }
   eng::Log::error("参数异常或未注册Action:" + std::string(rewardType));
 }

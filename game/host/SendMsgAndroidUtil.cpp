@@ -98,4 +98,10 @@ void SendMsgAndroidUtil::ClickWatchAdBtn(std::string_view adType, std::function<
   send(key);
 }
 
+const std::function<void()>* SendMsgAndroidUtil::rewardAction(std::string_view key) const {
+  if (!actDict) return nullptr;
+  auto it = actDict->find(key);
+  return it == actDict->end() ? nullptr : &it->second;
+}
+
 }  // namespace game

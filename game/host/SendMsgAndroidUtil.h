@@ -51,14 +51,20 @@ class SendMsgAndroidUtil : public eng::Script<SendMsgAndroidUtil, eng::Component
   void ClickWatchAdBtn(std::string_view adType, std::function<void()> act);
   void LoadScene(std::string_view scenceName);
 
-  // Reward key to reward action; absent until the first advert request.
-  std::optional<std::map<std::string, std::function<void()>, std::less<>>> actDict;
+  // The reward action kept for a reward key ("Reward" + advert type), or
+  // null when no advert of that key was asked for.
+  const std::function<void()>* rewardAction(std::string_view key) const;
+  // How many reward keys have an action (for tools and tests).
+  size_t rewardKeys() const { return actDict ? actDict->size() : 0; }
 
   // Whether a host helper exists (for tools and tests).
   static bool hasHostHelper();
 
  private:
   void send(std::string_view event);
+
+  // Reward key to reward action; absent until the first advert request.
+  std::optional<std::map<std::string, std::function<void()>, std::less<>>> actDict;
 };
 
 }  // namespace game

@@ -20,10 +20,12 @@ class MissionBot : public eng::Script<MissionBot> {
 
   // Seconds to wait after the outcome before asking the run to end (0: never).
   float quitAfter = 2.0f;
-  // Set once the mission has ended: "won" or "lost".
-  std::string outcome;
-  double missionSeconds = 0.0;
-  float healthLeft = 0.0f;
+
+  // Set once the mission has ended: "won" or "lost" (empty before), the
+  // seconds from the mission's start to its end, the player's health then.
+  const std::string& result() const { return outcome; }
+  double secondsPlayed() const { return missionSeconds; }
+  float healthAtEnd() const { return healthLeft; }
 
  private:
   bool pressIfReady(const char* name);
@@ -34,6 +36,9 @@ class MissionBot : public eng::Script<MissionBot> {
   void release();
   bool findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::Vec3& spot) const;
 
+  std::string outcome;
+  double missionSeconds = 0.0;
+  float healthLeft = 0.0f;
   double missionStart_ = -1.0;
   double endedAt_ = -1.0;
   double lastPress_ = -10.0;

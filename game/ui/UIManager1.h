@@ -46,9 +46,7 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Ref<eng::GameObject> storyOkBtn, okBtn, nextBtn;
   eng::Ref<eng::GameObject> instructionBox;  // carries the label the instructions are typed into
   eng::Ref<eng::AudioSource> instructionSound;  // the typing click, restarted for every character
-  std::string mInstruction;
   eng::Ref<eng::Image> loadingSlider;
-  std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
   eng::Ref<eng::Text> coinsText;
   eng::AudioClipPtr gameWin, gameLose;  // played once when the end dialog opens
   std::vector<eng::Ref<eng::AudioSource>> stopAudios;  // scene sounds silenced on pause and at the end
@@ -85,6 +83,8 @@ class UIManager1 : public eng::Script<UIManager1> {
 
   bool paused() const { return paused_; }
   bool typing() const { return typing_; }
+  // A scene load started by a way out is under way (the loading screen has something to show).
+  bool loadUnderWay() const { return asyncLevelLoad != nullptr; }
 
   static void registerMethods(eng::MethodsOf<UIManager1>& m) {
     m.add("ShowInstruction", &UIManager1::ShowInstruction);
@@ -114,6 +114,8 @@ class UIManager1 : public eng::Script<UIManager1> {
   static void setActive(const eng::Ref<eng::GameObject>& obj, const char* field, bool on);
 
   eng::Ref<eng::AudioSource> myAudio;  // the click, and the one-shot clips
+  std::string mInstruction;  // the level's help text, typed out by Typer
+  std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
   eng::RoutineId typer_;
   eng::Ref<eng::GameObject> leftDialog_;  // the dialog the last way out closed
   std::vector<eng::Ref<eng::GameObject>> hiddenWaysOut_;

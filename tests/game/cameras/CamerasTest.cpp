@@ -62,11 +62,11 @@ TEST_F(CamerasTest, TouchAimClampsPitchAndReadsStartAnglesIn0To360) {
   e.frame(kDt);
   EXPECT_EQ(e.app.targetFrameRate, 60);
   aim.onDrag({{0, 0}, {0, 1000}, 0});  // up by 1000 px
-  EXPECT_FLOAT_EQ(aim.orbitY, -20.0f);
+  EXPECT_FLOAT_EQ(aim.pitch(), -20.0f);
   aim.onDrag({{0, 0}, {0, -5000}, 0});  // down by 5000 px
-  EXPECT_FLOAT_EQ(aim.orbitY, 80.0f);
+  EXPECT_FLOAT_EQ(aim.pitch(), 80.0f);
   aim.onDrag({{0, 0}, {500, 0}, 0});
-  EXPECT_FLOAT_EQ(aim.orbitX, 10.0f);
+  EXPECT_FLOAT_EQ(aim.yaw(), 10.0f);
   EXPECT_NEAR(yaw.transform().eulerAngles().y, 10.0f, 1e-3);
   EXPECT_NEAR(pitch.transform().eulerAngles().x, 80.0f, 1e-2);
 
@@ -76,9 +76,9 @@ TEST_F(CamerasTest, TouchAimClampsPitchAndReadsStartAnglesIn0To360) {
   aim2.objectToRotateH = &yaw.transform();
   aim2.objectToRotateV = &tilted.transform();
   e.frame(kDt);
-  EXPECT_NEAR(aim2.orbitY, 350.0f, 1e-3);
+  EXPECT_NEAR(aim2.pitch(), 350.0f, 1e-3);
   aim2.onDrag({{0, 0}, {0, 1}, 0});
-  EXPECT_FLOAT_EQ(aim2.orbitY, 80.0f);
+  EXPECT_FLOAT_EQ(aim2.pitch(), 80.0f);
 }
 
 TEST_F(CamerasTest, TouchAimWithoutTransformsIsASceneErrorOnce) {
@@ -103,12 +103,12 @@ TEST_F(CamerasTest, OrbitCamTurnsWithMouseXAndPullsPitchIntoLimits) {
   cam.transform().setEulerAngles({-10, 0, 0});  // reads 350
   auto& orbit = cam.addComponent<OrbitCam_Simple>();
   e.frame(kDt);
-  EXPECT_FLOAT_EQ(orbit.y, 350.0f);  // no target: nothing happens
+  EXPECT_FLOAT_EQ(orbit.pitch(), 350.0f);  // no target: nothing happens
   orbit.target = &centre.transform();
   eng::input().setAxis("Mouse X", eng::InputSource::Mouse, 1.0f);
   e.frame(kDt);
-  EXPECT_FLOAT_EQ(orbit.y, 80.0f);
-  EXPECT_NEAR(orbit.x, 250.0f * kDt, 1e-4);
+  EXPECT_FLOAT_EQ(orbit.pitch(), 80.0f);
+  EXPECT_NEAR(orbit.yaw(), 250.0f * kDt, 1e-4);
   EXPECT_NEAR(glm::length(cam.transform().position() - centre.transform().position()), 10.0f, 1e-3);
 }
 

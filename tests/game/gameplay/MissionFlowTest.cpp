@@ -43,7 +43,7 @@ TEST(MissionStart, PlacesThePlayerStartsTheCountdownAndHidesTheZones) {
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_EQ(m.h.gm().missionNumber(), 0);
   EXPECT_FALSE(m.h.timer().stop);
-  EXPECT_FLOAT_EQ(m.h.timer().timeLeft, 75.0f);
+  EXPECT_FLOAT_EQ(m.h.timer().remaining(), 75.0f);
   EXPECT_FLOAT_EQ(m.h.timer().timeSlider->maxValue(), 75.0f);
   const eng::Transform& start = m.h.obj("Mission1Start")->transform();
   EXPECT_EQ(m.h.obj("RobotBody")->transform().position(), start.position());
@@ -133,7 +133,7 @@ TEST(MissionCountdown, ASumOfExactlyTheLevelTimeDoesNotEndIt) {
   Mission m(1, 90.0f);
   m.h.hud().HelpOK();
   m.h.run(90.0, 0.25f);  // quarters add up exactly
-  EXPECT_FLOAT_EQ(m.h.timer().timeLeft, 0.0f);
+  EXPECT_FLOAT_EQ(m.h.timer().remaining(), 0.0f);
   EXPECT_FALSE(m.h.timer().stop);
   EXPECT_FALSE(m.h.gm().gameOver);
   m.h.engine().frame(0.25f);

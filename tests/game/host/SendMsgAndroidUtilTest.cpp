@@ -125,14 +125,14 @@ TEST(SendMsgAndroidUtilAdverts, FirstActionOfAKeyWins) {
   GamePlayHarness h;
   h.engine().create("Bridge").addComponent<SendMsgAndroidUtil>();
   SendMsgAndroidUtil& b = *SendMsgAndroidUtil::Instance();
-  EXPECT_FALSE(b.actDict.has_value());
+  EXPECT_EQ(b.rewardKeys(), 0u);
   int paid = 0;
   b.ClickWatchAdBtn("Coins", [&] { paid += 1; });
   b.ClickWatchAdBtn("Coins", [&] { paid += 100; });
   EXPECT_EQ(GamePlayHarness::events(), (Events{"RewardCoins", "RewardCoins"}));
-  ASSERT_TRUE(b.actDict.has_value());
-  ASSERT_EQ(b.actDict->size(), 1u);
-  b.actDict->at("RewardCoins")();
+  ASSERT_EQ(b.rewardKeys(), 1u);
+  ASSERT_NE(b.rewardAction("RewardCoins"), nullptr);
+  (*b.rewardAction("RewardCoins"))();
   EXPECT_EQ(paid, 1);
 
   b.ClickWatchAdBtn("", [] {});
@@ -146,7 +146,7 @@ TEST(SendMsgAndroidUtilAdverts, WithoutAHelperNothingIsRegistered) {
   h.engine().create("Bridge").addComponent<SendMsgAndroidUtil>();
   SendMsgAndroidUtil& b = *SendMsgAndroidUtil::Instance();
   b.ClickWatchAdBtn("Coins", [] {});
-  EXPECT_FALSE(b.actDict.has_value());
+  EXPECT_EQ(b.rewardKeys(), 0u);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(PlayerControllerTest, StompRefusesTheModeSwitchAndASecondStompUntilUnStom
   EXPECT_FALSE(pc->inShootingMode());
   pc->StompHit();
   EXPECT_TRUE(effect.activeSelf());
-  EXPECT_FLOAT_EQ(shaker->shakeAmount, 0.08f);
+  EXPECT_FLOAT_EQ(shaker->radius(), 0.08f);
   wait(0.7f);
   EXPECT_TRUE(pc->isTransforming());
   wait(0.15f);
@@ -177,8 +177,8 @@ TEST_F(PlayerControllerTest, HoldingFireForOneSecondGivesThreeTicksEvenWhenTheyM
   float lastTimer = -1.0f;
   for (int i = 0; i < 60; ++i) {
     e.frame(kDt);
-    if (shaker->shakeTimer > lastTimer + 0.05f) ++sounds;  // a fresh shake of 0.1 s marks each tick
-    lastTimer = shaker->shakeTimer;
+    if (shaker->timeLeft() > lastTimer + 0.05f) ++sounds;  // a fresh shake of 0.1 s marks each tick
+    lastTimer = shaker->timeLeft();
   }
   EXPECT_EQ(sounds, 3);
   EXPECT_TRUE(gunSound()->isPlaying());

@@ -149,7 +149,7 @@ std::vector<std::string> buttonsThatStrandThePlayer(const std::function<void(Gam
       if (auto* p = dynamic_cast<eng::Pressable*>(c)) p->press();
     ++pressed;
     h.run(0.1, 0.02f);
-    const bool loadingStuck = h.active("LoadingDailog") && !h.hud().asyncLevelLoad;
+    const bool loadingStuck = h.active("LoadingDailog") && !h.hud().loadUnderWay();
     if (eng::Log::contains("No scene named", eng::LogLevel::Error) || loadingStuck) stranding.push_back(name);
   }
   return stranding;

@@ -341,9 +341,9 @@ TEST(UIManager1Leave, ALoadOfAMissingSceneGivesTheGameBack) {
     int errors = 0;
     for (const eng::LogLine& l : eng::Log::lines()) errors += l.level == eng::LogLevel::Error;
     EXPECT_EQ(errors, 1);
-    const float left = h.timer().timeLeft;
+    const float left = h.timer().remaining();
     h.run(1.0);
-    EXPECT_NEAR(h.timer().timeLeft, left - 1.0f, 0.05f) << "the countdown runs on";
+    EXPECT_NEAR(h.timer().remaining(), left - 1.0f, 0.05f) << "the countdown runs on";
     EXPECT_EQ(h.engine().activeScene()->name(), scenes::kGamePlay);
     h.hud().PauseGame();  // the pause button still works
     EXPECT_TRUE(h.active("pauseDailog"));
