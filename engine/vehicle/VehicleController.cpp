@@ -188,7 +188,12 @@ void VehicleController::lateUpdate() {
   for (int i = 0; i < v.getNumWheels() && i < static_cast<int>(wheels.size()); ++i) {
     Transform* model = wheels[static_cast<size_t>(i)].model.get();
     if (!model) continue;
+    // Bullet forgets the wheel's ground contact when it places the wheel;
+    // the contact belongs to the last step and stays readable until the next.
+    bool& contact = v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    const bool touching = contact;
     v.updateWheelTransform(i, true);
+    contact = touching;
     const btTransform& x = v.getWheelInfo(i).m_worldTransform;
     model->setPositionAndRotation(bt::v(x.getOrigin()), glm::normalize(bt::q(x.getRotation())));
   }

@@ -50,6 +50,9 @@ inline HitDamage missile(float damage) {
 }
 // One hit-scan shot of a ground shooter.
 inline HitDamage enemyShot(float damage) { return {.player = damage}; }
+// One tick of one of the car's two guns: what its muzzle ray touches. Enemy
+// aircraft shrug it off.
+inline constexpr HitDamage kCarGun{.groundShooter = 10.0f, .vehicle = 10.0f};
 // Deadly ground: more than any health level gives.
 inline constexpr HitDamage kLethal{.player = 1000.0f};
 }  // namespace hits

@@ -15,6 +15,10 @@
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
 #include "game/gameplay/ProgressKeys.h"
+#include "engine/camerarig/SmoothFollow.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/cameras/CamStats.h"
 
 namespace game {
 
@@ -112,6 +116,7 @@ void GameManager::ReducePlayerHealth(float damage) {
     eng::engine().destroy(copy, lifetime);
   };
   if (car) {
+    carWrecked();
     spawnBlast(0.5f);
     invoke("LoseDelay", 1.0f);
   } else if (robot) {
@@ -204,6 +209,124 @@ void GameManager::checkAfterWait() {
   if (!group || group->transform().childCount() > 0) return;
   if (Timer* timer = TimerRef.get()) timer->stop = true;
   invoke("WinDelay", 3.0f);
+}
+
+// ---- The car ----------------------------------------------------------------
+
+namespace {
+eng::GameObject* body(const std::vector<eng::Ref<eng::GameObject>>& players, size_t i) {
+  return i < players.size() ? players[i].get() : nullptr;
+}
+template <class T>
+T* on(const eng::Ref<eng::GameObject>& g) {
+  return g ? g->getComponent<T>() : nullptr;
+}
+void place(eng::GameObject& what, const eng::Transform& at) {
+  what.transform().setPositionAndRotation(at.position(), at.rotation());
+}
+}  // namespace
+
+void GameManager::CarTransforming() {
+  if (transforming) return;
+  eng::GameObject* robotBody = body(players, 0);
+  eng::GameObject* model = animatedRobot.get();
+  if (!robotBody || !body(players, 1) || !model) {
+    missing(!model ? "animatedRobot" : "players");
+    return;
+  }
+  transforming = true;
+  robot = false;
+  car = true;
+  robotBody->setActive(false);
+  place(*model, robotBody->transform());
+  model->setActive(true);
+  if (eng::Animator* a = playerAnimator.get()) a->setTrigger("Car"); else missing("playerAnimator");
+  startRoutine(PositioningDelay1());
+}
+
+eng::Routine GameManager::PositioningDelay1() {
+  co_await eng::waitSeconds(0.65f);
+  if (auto* follow = on<eng::SmoothFollow>(driveCamera)) follow->target = carCam;
+  co_await eng::waitSeconds(0.22f);
+  eng::GameObject* carBody = body(players, 1);
+  if (eng::GameObject* model = animatedRobot.get()) {
+    if (carBody)
+      if (eng::GameObject* at = animatedCar.get()) place(*carBody, at->transform());
+    model->setActive(false);
+  }
+  if (carBody) carBody->setActive(true);
+  if (eng::GameObject* g = robotController.get()) g->setActive(false);
+  if (eng::GameObject* g = carController.get()) g->setActive(true);
+  if (eng::Prefs::getInt(keys::kBazokaActivated) == 1)
+    for (auto* r : {&carMissileBtn, &carMissileGun})
+      if (eng::GameObject* g = r->get()) g->setActive(true);
+  if (auto* drive = on<eng::VehicleCamera>(driveCamera)) drive->setEnabled(true); else missing("driveCamera");
+  if (auto* follow = on<eng::SmoothFollow>(driveCamera)) follow->setEnabled(false);
+  co_await eng::waitSeconds(0.1f);
+  if (auto* drive = on<eng::VehicleCamera>(driveCamera))
+    if (carBody) drive->playerCar = &carBody->transform();
+}
+
+void GameManager::RobotTransforming() {
+  if (!transforming) return;
+  eng::GameObject* carBody = body(players, 1);
+  eng::GameObject* model = animatedRobot.get();
+  if (!carBody || !body(players, 0) || !model) {
+    missing(!model ? "animatedRobot" : "players");
+    return;
+  }
+  transforming = false;
+  robot = true;
+  car = false;
+  carBody->setActive(false);
+  // The robot stands up where the car stands, upright whatever the car's
+  // pitch and roll on the slope it was left on.
+  const eng::Transform& c = carBody->transform();
+  model->transform().setPositionAndRotation(c.position(), eng::fromEuler(0.0f, c.eulerAngles().y, 0.0f));
+  model->setActive(true);
+  if (eng::Animator* a = playerAnimator.get()) a->setTrigger("Robot"); else missing("playerAnimator");
+  if (auto* drive = on<eng::VehicleCamera>(driveCamera))
+    if (eng::GameObject* at = animatedCar.get()) drive->playerCar = &at->transform();
+  startRoutine(PositioningDelay2());
+}
+
+eng::Routine GameManager::PositioningDelay2() {
+  co_await eng::waitSeconds(1.5f);
+  eng::GameObject* robotBody = body(players, 0);
+  if (eng::GameObject* model = animatedRobot.get()) {
+    if (robotBody) place(*robotBody, model->transform());
+    model->setActive(false);
+  }
+  if (robotBody) robotBody->setActive(true);
+  if (eng::GameObject* g = robotController.get()) g->setActive(true);
+  if (eng::GameObject* g = carController.get()) g->setActive(false);
+  if (auto* follow = on<eng::SmoothFollow>(driveCamera)) {
+    follow->setEnabled(true);
+    follow->target = normalCamPos;
+  }
+  if (auto* drive = on<eng::VehicleCamera>(driveCamera)) drive->setEnabled(false);
+  co_await eng::waitSeconds(0.1f);
+  if (auto* drive = on<eng::VehicleCamera>(driveCamera))
+    if (robotBody) drive->playerCar = &robotBody->transform();
+}
+
+void GameManager::ChangeCamTarget(eng::Transform* target) {
+  eng::Transform* rig = mainCam.get();
+  auto* follow = rig ? rig->gameObject().getComponent<eng::SmoothFollow>() : nullptr;
+  if (!follow || !target) return;
+  follow->target = target;
+  if (auto* stats = target->gameObject().getComponent<CamStats>()) {
+    follow->distance = stats->distance;
+    follow->height = stats->height;
+    follow->rotationDamping = stats->rotationDamping;
+    follow->heightDamping = stats->heightDamping;
+  }
+}
+
+// A wrecked car is driven no more while its explosion burns.
+void GameManager::carWrecked() {
+  if (eng::GameObject* carBody = body(players, 1))
+    if (auto* drive = carBody->getComponent<eng::VehicleController>()) drive->setControlsEnabled(false);
 }
 
 }  // namespace game

@@ -12,8 +12,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HealthHolder.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+
+namespace eng {
+class Animator;
+}
 
 namespace game {
 
@@ -60,6 +65,18 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void StartMission();
   void updateSubObjective();
 
+  // ---- The car: the changes between the robot body and the car body.
+  eng::Ref<eng::Animator> playerAnimator;  // the transformation model's: "Car" and "Robot"
+  // Bound to the car button of the robot's controls and to the robot button
+  // of the car's; each refuses while the other form's change cannot start.
+  void CarTransforming();
+  void RobotTransforming();
+  // Points the follow camera of `mainCam` at `target` with the target's CamStats.
+  void ChangeCamTarget(eng::Transform* target);
+  // The car form is active: from the start of the change into the car until
+  // the start of the change back.
+  bool carFormActive() const { return transforming; }
+
   int missionNumber() const { return currentMissionNumb; }
   bool dying() const { return !deadOnce; }
   bool endShown() const { return !callOnce; }
@@ -74,6 +91,8 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
     m.add("DeActiveMissionDailog", &GameManager::DeActiveMissionDailog);
     m.add("StartMission", &GameManager::StartMission);
     m.add("updateSubObjective", &GameManager::updateSubObjective);
+    m.add("CarTransforming", &GameManager::CarTransforming);
+    m.add("RobotTransforming", &GameManager::RobotTransforming);
   }
 
  private:
@@ -83,6 +102,9 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void WinDelay();
   void checkAfterWait();
   eng::GameObject* objective(int index, const char* when) const;
+  eng::Routine PositioningDelay1();
+  eng::Routine PositioningDelay2();
+  void carWrecked();
 
   bool deadOnce = true;
   bool callOnce = true;

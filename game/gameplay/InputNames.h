@@ -28,5 +28,6 @@ inline constexpr const char* kKeyCrouch = "c";             // held: the robot cr
 inline constexpr const char* kKeyShootingMode = "q";       // the shooting-mode button
 inline constexpr const char* kKeyShootingModeAlt = "tab";  // the same
 inline constexpr const char* kKeyStomp = "g";              // the stomp button
+inline constexpr const char* kKeyChangeCar = "v";          // the car button, and the car's robot button
 
 }  // namespace game::inputs

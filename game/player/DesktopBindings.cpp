@@ -35,6 +35,7 @@ eng::InputBindings desktopBindings() {
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kFireMissile},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kFireMissile1},
       {SDL_CONTROLLER_BUTTON_START, kKeyEscape, true},
+      {SDL_CONTROLLER_BUTTON_Y, kKeyChangeCar, true},  // into the car and back
   };
   // The right stick turns the view twice as fast as a full-range axis.
   b.controllerAxes = {

@@ -28,6 +28,7 @@
 #include "game/scenes/EnemyPrefabs.h"
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/CarRig.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -164,12 +165,15 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   robotBody.setLayerRecursively(layers::kPlayer);
   gm.mainCam = &robotRig.rig->transform();
   eng::GameObject& playerMissile = *robotRig.controller->missileButton.get();
-  eng::Button& carMissile = ui::button(canvas, "carMissileBtn", {1, 0}, {-170, 200}, {110, 110}, "Missile");
-  carMissile.gameObject().setActive(false);
   gm.playerMissileBtn = &playerMissile;
-  gm.carMissileBtn = &carMissile.gameObject();
-  gm.disableControlles = {&pause.gameObject(), &playerMissile, &carMissile.gameObject()};
+  gm.disableControlles = {&pause.gameObject(), &playerMissile};
   for (const auto& c : robotRig.controller->disableControlles) gm.disableControlles.push_back(c);
+  // The car: its body, its controls and the change of form; the dead
+  // player's guns fall silent, whichever body fired them.
+  buildCarRig(carBody, canvas, robotRig, gm, hud);
+  carBody.setLayerRecursively(layers::kPlayer);
+  gm.bulletParticles.push_back(&robotRig.controller->bullets->gameObject());
+  gm.bulletParticles.push_back(&robotRig.controller->muzzle->gameObject());
 
   eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -28}, {420, 30});
   eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {0, 0}, {420, 22}, kAccent);

@@ -191,6 +191,7 @@ void UIManager1::GameOverUI(bool status) {
     if (SendMsgAndroidUtil* h = host()) h->ClickOpenUIBtn("GameLose", true);
   }
   showWaysOut();
+  setVehicleControl(false);  // the car is not driven under the end dialog
   silenceScene(true);
   Prefs::save();
 }

@@ -170,7 +170,7 @@ TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
 TEST(UIManager1Pause, PauseHoldsTheCarAndResumeGivesItBack) {
   GamePlayHarness h({{keys::kStoryBox, 1}});
   h.build();
-  auto& drive = h.obj("CarBody")->addComponent<eng::VehicleController>();
+  auto& drive = *h.obj("CarBody")->getComponent<eng::VehicleController>();  // the car's own
   drive.setControlsEnabled(false);
   h.engine().frame(0.0f);
   EXPECT_TRUE(drive.controlsEnabled());  // switched on when the HUD starts
@@ -318,7 +318,7 @@ TEST(UIManager1Leave, ALoadOfAMissingSceneGivesTheGameBack) {
     SCOPED_TRACE(c.event);
     GamePlayHarness h({{keys::kStoryBox, 1}});
     h.build();
-    auto& drive = h.obj("CarBody")->addComponent<eng::VehicleController>();
+    auto& drive = *h.obj("CarBody")->getComponent<eng::VehicleController>();  // the car's own
     eng::AudioSource& hum = h.engine().create("Hum").addComponent<eng::AudioSource>();
     h.hud().stopAudios = {&hum};
     h.engine().frame(0.0f);

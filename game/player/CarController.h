@@ -1,0 +1,54 @@
+// The car's weapons. Two machine guns fire together while the car's fire
+// button is held: two tracer streams with muzzle flashes for show, and two
+// hit-scan rays, one from each muzzle point along its facing, on the guns'
+// rate gate, that deal the damage. A launcher fires one missile per press,
+// with a cool-down. Driving is the vehicle controller's alone.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+class ParticleStream;
+}
+
+namespace game {
+
+class CarController : public eng::Script<CarController> {
+ public:
+  void start() override;
+  void update() override;
+
+  // Scene set-up.
+  eng::Ref<eng::GameObject> mainCam;  // the camera rig whose ShakeObject shakes at each launch
+  eng::Ref<eng::ParticleStream> muzzle1, muzzle2;
+  eng::Ref<eng::Transform> missileSpawnPoint;
+  eng::Ref<eng::Transform> bulletSpawnPoint1, bulletSpawnPoint2;  // each gun's ray: origin and direction
+  eng::Ref<eng::GameObject> missileButton;  // shown and hidden by the mission start and the change of form
+  eng::Ref<eng::ParticleStream> bullets1, bullets2;  // tracers; each object carries its gun's sound
+  eng::Ref<eng::GameObject> missile;                 // template
+  float fireRate = 5.0f;       // tracers per second, each stream
+  float fireRateSound = 0.2f;  // hit ticks come more than twice this apart
+  float missileRate = 2.0f;    // launches come more than twice this apart
+  float missileSpeedAdjustment = 1.0f;  // kept for the scene; the missile flies by its own launch alone
+
+  bool isFiring() const { return groundShooting; }
+  // Hit ticks and launches so far (each tick casts both guns' rays).
+  int hitTicks() const { return ticks_; }
+  int launches() const { return launches_; }
+
+ private:
+  void gunsShow(bool firing);
+  void hitTick(float now);
+  void gunRay(const eng::Ref<eng::Transform>& muzzlePoint);
+  void launch(float now);
+
+  bool groundShooting = false;
+  eng::RaycastHit hit;
+  float nextFireTime = 0.0f;
+  float nextFireTimeSound = 0.0f;
+  int ticks_ = 0;
+  int launches_ = 0;
+};
+
+}  // namespace game
