@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/automation/StateProbe.h"
+#include "engine/camerarig/SmoothFollow.h"
+#include "engine/particles/ParticleStream.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/combat/Damage.h"
+#include "game/combat/EnemyFireGrounded.h"
+#include "game/combat/PlaneScript.h"
+#include "game/gameplay/InputNames.h"
+#include "game/gameplay/ProgressKeys.h"
+#include "game/player/CarController.h"
+#include "game/player/CarDamage.h"
+#include "game/player/CarSound.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/game/GamePlayHarness.h"
+
+namespace game {
+namespace {
+
+using testing::GamePlayHarness;
+
+// The gameplay scene with mission `activeLevel` + 1 started and the robot
+// standing at its start.
+struct CarScene {
+  explicit CarScene(int activeLevel = 0, int bazooka = 1)
+      : h({{keys::kStoryBox, 1}, {keys::kActiveLevel, activeLevel}, {keys::kBazokaActivated, bazooka}}) {
+    h.load();
+    h.hud().HelpOK();
+    h.engine().frame(0.01f);
+  }
+  // Presses the car button and waits until the car is driven.
+  void intoCar() {
+    h.gm().CarTransforming();
+    h.run(1.0);
+  }
+  eng::GameObject& car() const { return *h.obj("CarBody"); }
+  eng::GameObject& robot() const { return *h.obj("RobotBody"); }
+  CarController& guns() const { return *car().getComponent<CarController>(); }
+  eng::VehicleController& drive() const { return *car().getComponent<eng::VehicleController>(); }
+  eng::VehicleCamera& vehicleCam() const { return *h.obj("CameraRig")->getComponent<eng::VehicleCamera>(); }
+  eng::SmoothFollow& follow() const { return *h.obj("CameraRig")->getComponent<eng::SmoothFollow>(); }
+  static void hold(const char* button, bool on) { eng::input().setButton(button, eng::InputSource::Bot, on); }
+  static void axis(const char* name, float v) { eng::input().setAxis(name, eng::InputSource::Bot, v); }
+  GamePlayHarness h;
+};
+
+// ---- The changes of form ----------------------------------------------------------------
+
+TEST(CarForm, RobotToCarStepsControlsAndCameras) {
+  CarScene s;
+  eng::Transform& carCam = s.h.obj("carCam")->transform();
+  const eng::Vec3 robotAt = s.robot().transform().position();
+  s.h.gm().CarTransforming();
+  EXPECT_TRUE(s.h.gm().car);
+  EXPECT_FALSE(s.h.gm().robot);
+  EXPECT_TRUE(s.h.gm().carFormActive());
+  EXPECT_FALSE(s.robot().activeSelf());
+  EXPECT_TRUE(s.h.active("animatedRobot"));
+  EXPECT_FALSE(s.h.active("carBtn"));  // gone with the robot
+  s.h.run(0.6);
+  EXPECT_NE(s.follow().target.get(), &carCam);
+  s.h.run(0.1);  // 0.7 s: the camera looks at the forming car
+  EXPECT_EQ(s.follow().target.get(), &carCam);
+  EXPECT_FALSE(s.car().activeSelf());
+  s.h.run(0.2);  // 0.9 s: the car is there, with its controls and camera
+  EXPECT_TRUE(s.car().activeSelf());
+  EXPECT_FALSE(s.h.active("animatedRobot"));
+  EXPECT_TRUE(s.h.active("carController"));
+  EXPECT_FALSE(s.h.active("robotController"));
+  EXPECT_TRUE(s.h.active("carMissileBtn"));
+  EXPECT_TRUE(s.h.active("carMissileGun"));
+  EXPECT_TRUE(s.vehicleCam().enabled());
+  EXPECT_FALSE(s.follow().enabled());
+  EXPECT_LT(glm::distance(s.car().transform().position(), robotAt), 1.0f);
+  s.h.run(0.1);  // 1.0 s: the camera follows the car
+  EXPECT_EQ(s.vehicleCam().playerCar.get(), &s.car().transform());
+  s.h.engine().frame(0.01f);
+  EXPECT_EQ(s.h.gm().player.get(), &s.car().transform());
+}
+
+TEST(CarForm, WithoutTheBazookaTheCarHasNoMissile) {
+  CarScene s(0, 0);
+  s.intoCar();
+  EXPECT_TRUE(s.h.active("carController"));
+  EXPECT_FALSE(s.h.active("carMissileBtn"));
+  EXPECT_FALSE(s.h.active("carMissileGun"));
+}
+
+TEST(CarForm, SecondPressesAndEarlyReturnsDoNothing) {
+  CarScene s;
+  s.h.gm().RobotTransforming();  // not a car yet
+  EXPECT_TRUE(s.robot().activeSelf());
+  EXPECT_TRUE(s.h.gm().robot);
+  s.h.gm().CarTransforming();
+  s.h.run(0.5);
+  s.h.gm().CarTransforming();  // refused: the first change runs on its own clock
+  s.h.run(0.45);               // 0.95 s after the first press
+  EXPECT_TRUE(s.car().activeSelf());
+  EXPECT_TRUE(s.h.active("carController"));
+  s.h.run(2.0);
+  EXPECT_TRUE(s.car().activeSelf());
+  EXPECT_FALSE(s.h.active("animatedRobot"));
+}
+
+TEST(CarForm, CarToRobotStandsTheRobotUprightWhereTheCarIs) {
+  CarScene s;
+  s.intoCar();
+  // Leave the car on a slope, somewhere else.
+  eng::Transform& car = s.car().transform();
+  car.setPositionAndRotation(car.position() + eng::Vec3(6, 0, 3), eng::fromEuler(12.0f, 140.0f, -8.0f));
+  s.h.engine().frame(0.01f);
+  const eng::Vec3 carAt = car.position();
+  s.h.gm().RobotTransforming();
+  EXPECT_FALSE(s.car().activeSelf());
+  EXPECT_TRUE(s.h.gm().robot);
+  EXPECT_FALSE(s.h.gm().carFormActive());
+  EXPECT_EQ(s.vehicleCam().playerCar.get(), &s.h.obj("MorphCar")->transform());  // follows the morph
+  s.h.run(1.45);
+  EXPECT_FALSE(s.robot().activeSelf());
+  s.h.run(0.1);  // 1.55 s
+  EXPECT_TRUE(s.robot().activeSelf());
+  EXPECT_TRUE(s.h.active("robotController"));
+  EXPECT_TRUE(s.h.active("carBtn"));
+  EXPECT_TRUE(s.h.active("MoveStick"));
+  EXPECT_FALSE(s.h.active("carController"));
+  EXPECT_TRUE(s.follow().enabled());
+  EXPECT_FALSE(s.vehicleCam().enabled());
+  EXPECT_EQ(s.follow().target.get(), &s.h.obj("CamFollowTarget")->transform());
+  const eng::Transform& r = s.robot().transform();
+  EXPECT_LT(glm::distance(r.position(), carAt), 0.3f);
+  EXPECT_NEAR(r.eulerAngles().y, 140.0f, 0.5f);
+  EXPECT_LT(glm::dot(r.up(), eng::kUp), 1.0f + 1e-4f);
+  EXPECT_GT(glm::dot(r.up(), eng::kUp), 1.0f - 1e-4f);
+  s.h.run(0.1);
+  EXPECT_EQ(s.vehicleCam().playerCar.get(), &r);
+}
+
+// ---- Death in the car ----------------------------------------------------------------------
+
+TEST(CarForm, CarDeathEndsTheMissionOnceAndStopsTheCar) {
+  CarScene s;
+  s.intoCar();
+  s.h.gm().ReducePlayerHealth(1000.0f);
+  s.h.gm().ReducePlayerHealth(1000.0f);
+  EXPECT_FALSE(s.drive().controlsEnabled());
+  EXPECT_FALSE(s.h.active("carController"));
+  EXPECT_FALSE(s.h.active("CarBullets1"));
+  s.h.run(0.95);
+  EXPECT_FALSE(s.h.active("gameLoseDailog"));
+  s.h.run(0.1);
+  EXPECT_TRUE(s.h.active("gameLoseDailog"));
+  s.h.run(3.0);
+  EXPECT_EQ(GamePlayHarness::count("OpenGameLose"), 1);
+}
+
+TEST(CarForm, TheDeadRobotsGunFallsSilent) {
+  CarScene s;
+  s.hold(inputs::kFireBullets, true);
+  s.h.gm().ReducePlayerHealth(1000.0f);
+  s.h.run(0.1);
+  EXPECT_FALSE(s.h.active("Bullets"));
+  s.hold(inputs::kFireBullets, false);
+}
+
+// ---- The guns and the missile -------------------------------------------------------------
+
+TEST(CarGuns, HitTicksComeMoreThanTwiceTheRateApart) {
+  CarScene s;
+  s.intoCar();
+  CarController& g = s.guns();
+  s.hold(inputs::kFireBullets1, true);
+  s.h.run(1.0);
+  EXPECT_EQ(g.hitTicks(), 3);  // at once, then after more than 0.4 s and 0.8 s
+  EXPECT_TRUE(g.isFiring());
+  EXPECT_TRUE(g.bullets1->isPlaying());
+  EXPECT_TRUE(g.muzzle2->isPlaying());
+  // Released between ticks: no more ticks, the streams stop, the flashes go back.
+  g.bulletSpawnPoint1->child(0)->setLocalPosition({0, 0.1f, 0});
+  s.hold(inputs::kFireBullets1, false);
+  s.h.run(1.0);
+  EXPECT_EQ(g.hitTicks(), 3);
+  EXPECT_FALSE(g.isFiring());
+  EXPECT_FALSE(g.bullets1->isPlaying());
+  EXPECT_FALSE(g.muzzle1->isPlaying());
+  EXPECT_EQ(g.bulletSpawnPoint1->child(0)->localPosition(), eng::Vec3(0.0f));
+}
+
+TEST(CarGuns, BothRaysHitWhatTheCarFaces) {
+  struct Case {
+    int mission;          // whose first target stands in front of the car
+    float lossPerTick;
+  };
+  // A soldier takes both rays; a vehicle takes them on its root or its gun.
+  for (const Case c : {Case{0, 20.0f}, Case{2, 20.0f}}) {
+    SCOPED_TRACE(c.mission);
+    CarScene s(c.mission);
+    s.intoCar();
+    eng::Transform& car = s.car().transform();
+    const std::string name = "Mission" + std::to_string(c.mission + 1) + "Target1";
+    eng::GameObject& target = *s.h.obj(name);
+    eng::Vec3 at = car.position() + car.forward() * 14.0f;
+    at.y = target.transform().position().y;
+    target.transform().setPositionAndRotation(at, car.rotation());
+    s.h.run(0.1);
+    const float before = *eng::probeHealth(s.h.engine(), target);
+    s.hold(inputs::kFireBullets1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireBullets1, false);
+    s.h.engine().frame(0.01f);
+    EXPECT_EQ(s.guns().hitTicks(), 1);
+    EXPECT_FLOAT_EQ(*eng::probeHealth(s.h.engine(), target), before - c.lossPerTick);
+  }
+}
+
+TEST(CarGuns, AircraftShrugOffTheCarsGuns) {
+  eng::testing::freshLogAndStore();
+  eng::Engine e;
+  eng::GameObject& plane = e.create("Aircraft");
+  plane.setTag("Enemy");
+  auto& aircraft = plane.addComponent<PlaneScript>();
+  aircraft.enemyHealth = 50.0f;
+  EXPECT_EQ(applyHit(plane, hits::kCarGun), HitKind::None);
+  EXPECT_FLOAT_EQ(aircraft.enemyHealth, 50.0f);
+}
+
+TEST(CarGuns, OneMissilePerPressWithTheCoolDown) {
+  CarScene s;
+  s.intoCar();
+  CarController& g = s.guns();
+  auto missiles = [&] {
+    int n = 0;
+    s.h.engine().forEachObject([&](const eng::GameObject& o) { n += o.name() == "CarMissile(Clone)" ? 1 : 0; });
+    return n;
+  };
+  auto press = [&] {
+    s.hold(inputs::kFireMissile1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireMissile1, false);
+    s.h.engine().frame(0.01f);
+  };
+  s.h.runTo(2.1);  // the launcher's gate opens 2 s into the game
+  press();
+  EXPECT_EQ(g.launches(), 1);
+  EXPECT_EQ(missiles(), 1);
+  s.h.run(1.0);
+  press();  // 1 s later: inside the cool-down, ignored
+  EXPECT_EQ(g.launches(), 1);
+  // Pressed inside the cool-down and held well past it: still that one.
+  s.hold(inputs::kFireMissile1, true);
+  s.h.run(4.0);
+  s.hold(inputs::kFireMissile1, false);
+  s.h.engine().frame(0.01f);
+  EXPECT_EQ(g.launches(), 1);
+  press();
+  EXPECT_EQ(g.launches(), 2);
+}
+
+// ---- Engine sound ---------------------------------------------------------------------------
+
+TEST(CarEngineSound, PitchFollowsSpeedAndIdleTakesOverAtRest) {
+  struct Case {
+    float speed;
+    bool idle;
+    float pitch;  // while the engine sounds
+  };
+  for (const Case c : {Case{0.0f, true, 0}, Case{2.0f, true, 0}, Case{2.01f, false, 1.0603f}, Case{20.0f, false, 1.6f},
+                       Case{50.0f, false, 2.5f}}) {
+    SCOPED_TRACE(c.speed);
+    eng::testing::freshLogAndStore();
+    eng::Engine e;
+    eng::installPhysics(e);
+    eng::GameObject& car = e.create("Car");
+    auto& rb = car.addComponent<eng::Rigidbody>();
+    rb.setUseGravity(false);
+    car.addComponent<eng::BoxCollider>();
+    auto& engineSound = car.addComponent<eng::AudioSource>();
+    engineSound.loop = true;
+    eng::GameObject& idle = e.create("Idle", &car.transform());
+    auto& sound = car.addComponent<CarSound>();
+    sound.rb = &rb;
+    sound.idleAudio = &idle;
+    e.frame(0.0f);
+    rb.setVelocity(glm::normalize(eng::Vec3(1, 0, 2)) * c.speed);
+    e.frame(0.0f);
+    EXPECT_EQ(idle.activeSelf(), c.idle);
+    EXPECT_EQ(engineSound.mute, c.idle);
+    if (!c.idle) {
+      EXPECT_NEAR(engineSound.pitch, c.pitch, 1e-3f);
+    }
+  }
+}
+
+TEST(CarEngineSound, PauseAndTheEndSilenceTheEngine) {
+  CarScene s;
+  s.intoCar();
+  auto* engineSound = s.car().getComponent<eng::AudioSource>();
+  s.h.hud().PauseGame();
+  EXPECT_FALSE(engineSound->enabled());
+  EXPECT_FALSE(s.drive().controlsEnabled());
+  s.h.hud().ResumeGame();
+  EXPECT_TRUE(engineSound->enabled());
+  EXPECT_TRUE(s.drive().controlsEnabled());
+  s.h.gm().GameOver(false);
+  EXPECT_FALSE(engineSound->enabled());
+  EXPECT_FALSE(s.drive().controlsEnabled());
+}
+
+// ---- Vehicle damage ----------------------------------------------------------------------
+
+TEST(CarDamageRule, DestroyedOnceThreeSecondsAfterHealthRunsOut) {
+  eng::testing::freshLogAndStore();
+  eng::Engine e;
+  eng::GameObject& blast = e.createTemplate("Boom");
+  eng::GameObject& wreck = e.create("Truck");
+  auto& damage = wreck.addComponent<CarDamage>();
+  damage.blast = &blast;
+  e.frame(0.0f);
+  auto booms = [&] {
+    int n = 0;
+    e.forEachObject([&](const eng::GameObject& o) { n += o.name() == "Boom(Clone)" && !o.isDestroying() ? 1 : 0; });
+    return n;
+  };
+  damage.ReduceCarHealth(10.0f);
+  EXPECT_FALSE(damage.isDead());
+  damage.ReduceCarHealth(10.0f);
+  EXPECT_TRUE(damage.isDead());
+  damage.ReduceCarHealth(10.0f);
+  EXPECT_FLOAT_EQ(damage.health, -10.0f);
+  EXPECT_EQ(booms(), 1);
+  for (int i = 0; i < 290; ++i) e.frame(0.01f);
+  EXPECT_NE(e.findAny("Truck"), nullptr);
+  for (int i = 0; i < 20; ++i) e.frame(0.01f);
+  EXPECT_EQ(e.findAny("Truck"), nullptr);
+  EXPECT_EQ(booms(), 0);
+}
+
+// ---- Driving ----------------------------------------------------------------------------------
+
+float upright(const eng::Transform& t) { return glm::dot(t.up(), eng::kUp); }
+
+TEST(CarDriving, ThrottleSteeringAndBrakesOnTheMap) {
+  CarScene s;
+  s.intoCar();
+  eng::Transform& car = s.car().transform();
+  car.setRotation(eng::fromEuler(0, 90, 0));  // along the open ground east of the start
+  s.h.run(0.5);
+  EXPECT_EQ(s.drive().wheelsOnGround(), 4);
+  const eng::Vec3 from = car.position();
+  s.axis(inputs::kCarThrottle, 1.0f);
+  s.h.run(3.0);
+  EXPECT_GT(s.drive().forwardSpeed(), 15.0f);
+  EXPECT_GT(car.position().x - from.x, 20.0f);
+  // Steering turns the front wheels' models and the car.
+  const float heading = car.eulerAngles().y;
+  s.axis(inputs::kCarSteer, 1.0f);
+  s.h.run(0.5);
+  const eng::Transform& wheel = *s.h.obj("CarBody")->transform().findDeep("WheelFL");
+  EXPECT_GT(eng::angleBetween(wheel.forward(), car.forward()), 10.0f);
+  EXPECT_GT(eng::deltaAngle(heading, car.eulerAngles().y), 20.0f);
+  EXPECT_GT(upright(car), 0.95f);
+  s.axis(inputs::kCarSteer, 0.0f);
+  s.axis(inputs::kCarThrottle, 0.0f);
+  s.axis(inputs::kCarBrake, 1.0f);
+  s.h.run(3.0);
+  s.axis(inputs::kCarBrake, 0.0f);
+  EXPECT_LT(std::fabs(s.drive().forwardSpeed()), 0.5f);
+}
+
+TEST(CarDriving, ACurbTakenAtSpeedDoesNotRollTheCar) {
+  for (float crossing : {90.0f, 35.0f}) {  // square on, and at a slant
+    SCOPED_TRACE(crossing);
+    CarScene s;
+    s.intoCar();
+    eng::Transform& car = s.car().transform();
+    car.setRotation(eng::fromEuler(0, 90, 0));
+    s.h.run(0.3);
+    // A curb 0.22 m high across the way, 25 m on.
+    eng::GameObject& curb = s.h.engine().create("Curb");
+    curb.addComponent<eng::BoxCollider>().setSize({0.5f, 0.22f, 40.0f});
+    curb.transform().setPositionAndRotation(car.position() + eng::Vec3(25, 0.11f, 0),
+                                            eng::fromEuler(0, 90.0f - crossing, 0));
+    s.axis(inputs::kCarThrottle, 1.0f);
+    float worst = 1.0f;
+    for (int i = 0; i < 400; ++i) {
+      s.h.engine().frame(0.01f);
+      worst = std::min(worst, upright(car));
+    }
+    s.axis(inputs::kCarThrottle, 0.0f);
+    EXPECT_GT(car.position().x, s.h.obj("Curb")->transform().position().x + 5.0f);  // got over it
+    EXPECT_GT(worst, 0.7f);
+    s.h.run(1.0);
+    EXPECT_GT(upright(car), 0.95f);
+  }
+}
+
+}  // namespace
+}  // namespace game
