@@ -17,6 +17,7 @@
 #include "game/ui/UIManager1.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/gameplay/ProgressKeys.h"
+#include "game/gameplay/InputNames.h"
 
 namespace {
 
@@ -56,6 +57,34 @@ void BM_GamePlayMissionFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GamePlayMissionFrame)->Unit(benchmark::kMicrosecond);
+
+// The car: one frame of driving round in circles west of the first mission's
+// start, out of the soldiers' range, with both guns firing (their rays and
+// sounds on every tick).
+void BM_GamePlayDrivingFrame(benchmark::State& state) {
+  eng::Engine e;
+  setUp(e);
+  e.loadScene(game::scenes::kGamePlay);
+  e.flushSceneLoad();
+  e.frame(0.0f);
+  game::GameManager& gm = *game::GameManager::instance;
+  gm.gameObject().getComponent<game::UIManager1>()->HelpOK();
+  gm.playerHealth = 1e9f;
+  e.frame(1.0f / 60.0f);
+  // Out of the soldiers' range, so that only the car's own work is counted.
+  gm.player->setPosition(gm.player->position() + eng::Vec3(-60.0f, 0.0f, 0.0f));
+  gm.CarTransforming();
+  for (int i = 0; i < 90; ++i) e.frame(1.0f / 60.0f);  // the car is formed
+  e.input().setAxis(game::inputs::kCarThrottle, eng::InputSource::Bot, 0.6f);
+  e.input().setAxis(game::inputs::kCarSteer, eng::InputSource::Bot, 1.0f);
+  e.input().setButton(game::inputs::kFireBullets1, eng::InputSource::Bot, true);
+  for (int i = 0; i < 600; ++i) e.frame(1.0f / 60.0f);  // up to speed, guns going
+  const long long before = bench::heapAllocations();
+  for (auto _ : state) e.frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GamePlayDrivingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -159,7 +159,9 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   // The change of form: the stand-alone model and the cameras.
   eng::GameObject& morph = content::carMorph("animatedRobot");
   out.morph = &morph;
-  morph.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("Transform");
+  auto& morphSound = morph.addComponent<eng::AudioSource>();  // the change's whoosh, each time it shows
+  morphSound.clip = eng::AudioClips::find("Transform");
+  morphSound.playOnAwake = true;
   gm.animatedRobot = &morph;
   gm.playerAnimator = morph.getComponent<eng::Animator>();
   gm.animatedCar = &morph.transform().find("MorphCar")->gameObject();
