@@ -16,6 +16,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/player/PlayerController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -44,6 +46,7 @@ void MissionBot::release() {
   in.setButton(inputs::kFireBullets, kBot, false);
   in.setAxis(inputs::kVertical, kBot, 0.0f);
   in.setAxis(inputs::kHorizontal, kBot, 0.0f);
+  releaseCar();
 }
 
 void MissionBot::update() {
@@ -168,6 +171,10 @@ void MissionBot::fight(float dt) {
   eng::Transform* body = gm->player.get();
   eng::Transform* rig = gm->mainCam.get();
   PlayerController* pc = body ? body->gameObject().getComponent<PlayerController>() : nullptr;
+  if (gm->car) {
+    driveCar(dt);
+    return;
+  }
   if (!body || !rig || !pc || !pc->isActiveAndEnabled()) {
     release();
     return;
@@ -187,6 +194,11 @@ void MissionBot::fight(float dt) {
         for (float x = -size.x * 0.5f; x <= size.x * 0.5f; x += 3.0f)
           for (float z = -size.z * 0.5f; z <= size.z * 0.5f; z += 3.0f) hazards_.push_back(t.transformPoint({x, 0, z}));
       }
+  }
+  if (!pc->inShootingMode() && wantsCar(body->position())) {
+    release();
+    pressIfReady("carBtn");
+    return;
   }
   if (!pc->inShootingMode()) {
     release();
@@ -268,6 +280,234 @@ void MissionBot::fight(float dt) {
   // Missiles for the armoured targets, when the bazooka is there.
   if (onTarget && target->compareTag(tags::kVehicle))
     if (eng::GameObject* m = pc->missileButton.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile);
+}
+
+// ---- The car -------------------------------------------------------------------
+
+namespace {
+constexpr float kCarStandOff = 20.0f;   // stops about this far from its target
+constexpr float kCarFireRange = 45.0f;  // the guns fire within this
+// The height of the car's guns above its pivot.
+constexpr float kCarGunHeight = 1.4f;
+constexpr float kCarAimed = 1.2f;
+constexpr int kCarGuns = 5;            // this many enemy guns up: the car
+constexpr float kCarDistance = 90.0f;  // or the nearest this far off  // degrees off the target that the guns still bear
+}  // namespace
+
+void MissionBot::releaseCar() {
+  eng::Input& in = eng::input();
+  in.setAxis(inputs::kCarThrottle, kBot, 0.0f);
+  in.setAxis(inputs::kCarSteer, kBot, 0.0f);
+  in.setAxis(inputs::kCarBrake, kBot, 0.0f);
+  in.setButton(inputs::kFireBullets1, kBot, false);
+}
+
+bool MissionBot::hazardWithin(const eng::Vec3& from, const eng::Vec3& dir, float ahead, float width) const {
+  for (const eng::Vec3& h : hazards_) {
+    const eng::Vec3 d{h.x - from.x, 0, h.z - from.z};
+    const float along = glm::dot(d, dir);
+    if (along < -1.0f || along > ahead) continue;
+    if (glm::length(d - dir * along) < width) return true;
+  }
+  return false;
+}
+
+eng::GameObject* MissionBot::chooseGroundTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) const {
+  GameManager* gm = GameManager::instance.get();
+  const int index = gm->missionNumber();
+  eng::GameObject* group =
+      index >= 0 && index < static_cast<int>(gm->objectives.size()) ? gm->objectives[static_cast<size_t>(index)].get() : nullptr;
+  if (!group) return nullptr;
+  eng::GameObject* best = nullptr;
+  float bestScore = 1e30f;
+  for (eng::Transform* t : group->transform().children()) {
+    eng::GameObject& target = t->gameObject();
+    if (!target.activeInHierarchy() || target.compareTag(tags::kFinished) || target.getComponent<PlaneScript>()) continue;
+    eng::Vec3 aim = target.transform().position() + eng::Vec3(0, 1.1f, 0);
+    if (EnemyFireGrounded* gun = vehicleShooter(target)) {
+      if (gun->isDead()) continue;
+      aim = gun->transform().position();
+    } else if (auto* shooter = target.getComponent<EnemyFireGrounded>(); shooter && shooter->isDead()) {
+      continue;
+    }
+    eng::RaycastHit hit;
+    const bool seen = eng::Physics::linecast(from, aim, hit) && hit.gameObject() &&
+                      (hit.gameObject() == &target || hit.gameObject()->transform().isChildOf(&target.transform()));
+    const float score = glm::length(aim - from) + (seen ? 0.0f : 60.0f);
+    if (score < bestScore) {
+      bestScore = score;
+      best = &target;
+      visible = seen;
+      aimPoint = aim;
+    }
+  }
+  return best;
+}
+
+// The car pays where there is ground to cover or armour to crack: any ground
+// target left, once the car button is on screen.
+bool MissionBot::wantsCar(const eng::Vec3& from) {
+  eng::GameObject* button = eng::engine().find("carBtn");
+  if (!button || !button->activeInHierarchy()) return false;
+  // Many guns up at once, or a long way to the nearest: the car's two guns,
+  // its armour-cracking missile and its speed win faster than walking.
+  GameManager* gm = GameManager::instance.get();
+  const int index = gm->missionNumber();
+  eng::GameObject* group =
+      index >= 0 && index < static_cast<int>(gm->objectives.size()) ? gm->objectives[static_cast<size_t>(index)].get() : nullptr;
+  if (!group) return false;
+  int guns = 0;
+  float nearest = 1e30f;
+  for (eng::Transform* t : group->transform().children()) {
+    eng::GameObject& target = t->gameObject();
+    if (!target.activeInHierarchy() || target.compareTag(tags::kFinished) || target.getComponent<PlaneScript>()) continue;
+    EnemyFireGrounded* gun = vehicleShooter(target);
+    if (!gun) gun = target.getComponent<EnemyFireGrounded>();
+    if (!gun || gun->isDead()) continue;
+    ++guns;
+    nearest = std::min(nearest, glm::length(target.transform().position() - from));
+  }
+  return guns >= kCarGuns || (guns > 0 && nearest > kCarDistance);
+}
+
+void MissionBot::driveCar(float dt) {
+  GameManager* gm = GameManager::instance.get();
+  eng::Transform* car = gm->player.get();
+  auto* drive = car ? car->gameObject().getComponent<eng::VehicleController>() : nullptr;
+  if (!car || !drive || !car->gameObject().activeInHierarchy()) {  // still forming
+    releaseCar();
+    return;
+  }
+  eng::Input& in = eng::input();
+  const eng::Vec3 pos = car->position();
+  const eng::Vec3 guns = pos + car->up() * kCarGunHeight;
+  bool visible = false;
+  eng::Vec3 aim{0};
+  eng::GameObject* target = chooseGroundTarget(guns, visible, aim);
+  // Keep to one target until it is done, so the car does not swerve between
+  // two as each comes into view.
+  if (eng::GameObject* kept = carTarget_.get(); kept && target && kept != target && kept->activeInHierarchy() &&
+                                                !kept->compareTag(tags::kFinished)) {
+    EnemyFireGrounded* gun = vehicleShooter(*kept);
+    if (!gun) gun = kept->getComponent<EnemyFireGrounded>();
+    if (gun && !gun->isDead()) {
+      target = kept;
+      aim = gun->transform().position() + (gun == kept->getComponent<EnemyFireGrounded>() ? eng::Vec3(0, 1.1f, 0) : eng::Vec3(0.0f));
+      eng::RaycastHit hit;
+      visible = eng::Physics::linecast(guns, aim, hit) && hit.gameObject() &&
+                (hit.gameObject() == kept || hit.gameObject()->transform().isChildOf(&kept->transform()));
+    }
+  }
+  carTarget_ = target;
+  if (!target) {  // only aircraft left: back to the robot
+    releaseCar();
+    pressIfReady("RobotTransforming");
+    return;
+  }
+  const eng::Vec3 forward = eng::normalizeOrZero({car->forward().x, 0, car->forward().z});
+  const eng::Vec3 to{aim.x - pos.x, 0, aim.z - pos.z};
+  const float distance = glm::length(to);
+  const float heading = car->eulerAngles().y;
+  float want = std::atan2(to.x, to.z) * eng::kRad2Deg;
+  const float speed = drive->forwardSpeed();
+
+  // The way: of the headings near the line to the target, the nearest one
+  // that is clear of scenery and hazards for a good stretch (a gate in a
+  // wall, the gap between two rocks), looked for a few times a second.
+  const eng::Vec3 bumper = pos + eng::Vec3(0, 0.45f, 0);
+  auto freeAhead = [&](const eng::Vec3& dir, float length) {
+    // Low rays from the middle and both corners of the bumper: rocks and wall
+    // ends that the middle alone would slip past.
+    const eng::Vec3 side = eng::Vec3(dir.z, 0, -dir.x) * 1.15f;
+    float free = length;
+    for (const eng::Vec3& o : {eng::Vec3(0.0f), side, -side}) {
+      eng::RaycastHit probe;
+      if (eng::Physics::raycast(bumper + o, dir, probe, length, layers::kSceneryMask)) free = std::min(free, probe.distance);
+    }
+    if (hazardWithin(pos, dir, length, 3.0f)) free = std::min(free, 2.0f);
+    return free;
+  };
+  carDetourLeft_ -= dt;
+  if (distance <= kCarStandOff && visible) {
+    carDetour_ = 0.0f;  // there: face the target itself
+  } else if (carDetourLeft_ <= 0.0f) {
+    carDetourLeft_ = 0.15f;
+    const float stretch = std::clamp(distance - 4.0f, 6.0f, 22.0f);
+    float bestFree = -1.0f;
+    carDetour_ = 0.0f;
+    for (int step = 0; step <= 16; ++step) {
+      const float offset = static_cast<float>((step + 1) / 2) * 10.0f * (step % 2 == 0 ? 1.0f : -1.0f);
+      const float free = freeAhead(eng::fromEuler(0, want + offset, 0) * eng::kForward, stretch);
+      if (free >= stretch) {
+        carDetour_ = offset;
+        break;
+      }
+      if (free > bestFree) {
+        bestFree = free;
+        carDetour_ = offset;
+      }
+    }
+  }
+  want += carDetour_;
+  const float error = eng::deltaAngle(heading, want);
+  float steer = std::clamp(error / 25.0f, -1.0f, 1.0f);
+  float throttle = 0.0f, brake = 0.0f;
+  if (carReverseLeft_ > 0.0f) {  // backing out of a wedge, or round to face a target close by
+    carReverseLeft_ -= dt;
+    throttle = -0.7f;
+    steer = -steer;
+  } else if (distance > kCarStandOff || !visible) {
+    throttle = std::fabs(error) > 70.0f ? 0.45f : 1.0f;
+    if (distance < 45.0f) throttle = std::min(throttle, 0.6f);
+  } else if (std::fabs(error) > 25.0f) {
+    // Too close to swing round on the spot: a short reverse turn.
+    throttle = speed > 1.0f ? 0.0f : -0.6f;
+    brake = speed > 1.0f ? 1.0f : 0.0f;
+    steer = -steer;
+  } else {
+    // Inch round until the guns bear: they fire where the car faces.
+    const bool bearing = std::fabs(error) <= kCarAimed;
+    throttle = bearing ? 0.0f : 0.45f;
+    steer = std::clamp(error / 8.0f, -1.0f, 1.0f);
+    brake = std::fabs(speed) > 1.5f || bearing ? 1.0f : 0.0f;
+  }
+  // Stuck against something, or hung up on it: back out and try again.
+  carStuck_ = throttle != 0.0f && brake == 0.0f && std::fabs(speed) < 0.6f ? carStuck_ + dt : 0.0f;
+  if (carStuck_ > 1.5f) {
+    carStuck_ = 0.0f;
+    carReverseLeft_ = throttle > 0.0f ? 1.4f : 0.0f;
+    if (throttle < 0.0f) carForwardLeft_ = 1.2f;
+  }
+  if (carForwardLeft_ > 0.0f) {  // out of a reverse that ran into something
+    carForwardLeft_ -= dt;
+    throttle = 0.7f;
+    brake = 0.0f;
+  }
+  // A mine or deep water where the car is heading: stop short of it; the way
+  // round is looked for again.
+  if (eng::Rigidbody* rb = car->gameObject().getComponent<eng::Rigidbody>()) {
+    const eng::Vec3 v = rb->velocity();
+    const eng::Vec3 going = eng::normalizeOrZero({v.x, 0, v.z});
+    const float flatSpeed = glm::length(eng::Vec3(v.x, 0, v.z));
+    if (flatSpeed > 1.0f && hazardWithin(pos, going, 3.0f + flatSpeed * 0.6f, 3.2f)) {
+      const bool forwardBound = glm::dot(going, forward) > 0.0f;
+      if ((throttle > 0.0f) == forwardBound || throttle == 0.0f) {
+        throttle = 0.0f;
+        brake = 1.0f;
+        carDetourLeft_ = 0.0f;
+      }
+    }
+  }
+  in.setAxis(inputs::kCarThrottle, kBot, throttle);
+  in.setAxis(inputs::kCarSteer, kBot, steer);
+  in.setAxis(inputs::kCarBrake, kBot, brake);
+
+  // The guns fire where the car faces.
+  const float aimError = eng::angleBetween(forward, to);
+  const bool onTarget = visible && distance < kCarFireRange && aimError < kCarAimed + 8.0f / std::max(distance, 1.0f);
+  in.setButton(inputs::kFireBullets1, kBot, onTarget);
+  if (onTarget && target->compareTag(tags::kVehicle))
+    if (eng::GameObject* m = gm->carMissileBtn.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile1);
 }
 
 }  // namespace game

@@ -36,6 +36,21 @@ class MissionBot : public eng::Script<MissionBot> {
   void release();
   bool findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::Vec3& spot) const;
 
+  // ---- The car: ground targets are fought from the car, which closes in
+  // fast and faces each target with both guns, and fires its missile at
+  // armoured ones; aircraft are left to the robot's other forms.
+  bool wantsCar(const eng::Vec3& from);
+  void driveCar(float dt);
+  eng::GameObject* chooseGroundTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) const;
+  bool hazardWithin(const eng::Vec3& from, const eng::Vec3& dir, float ahead, float width) const;
+  void releaseCar();
+  float carDetour_ = 0.0f;      // heading offset while driving round something, degrees
+  float carDetourLeft_ = 0.0f;  // seconds it lasts
+  float carStuck_ = 0.0f;       // seconds with the throttle down and no speed
+  float carReverseLeft_ = 0.0f; // seconds of backing out
+  float carForwardLeft_ = 0.0f; // seconds of pulling forward out of a reverse
+  eng::Ref<eng::GameObject> carTarget_;
+
   std::string outcome;
   double missionSeconds = 0.0;
   float healthLeft = 0.0f;
