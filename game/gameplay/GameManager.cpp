@@ -256,8 +256,9 @@ eng::Routine GameManager::PositioningDelay1() {
   }
   if (carBody) carBody->setActive(true);
   if (eng::GameObject* g = robotController.get()) g->setActive(false);
-  if (eng::GameObject* g = carController.get()) g->setActive(true);
-  if (eng::Prefs::getInt(keys::kBazokaActivated) == 1)
+  // A player who died while the car formed gets no controls back.
+  if (eng::GameObject* g = carController.get()) g->setActive(deadOnce);
+  if (deadOnce && eng::Prefs::getInt(keys::kBazokaActivated) == 1)
     for (auto* r : {&carMissileBtn, &carMissileGun})
       if (eng::GameObject* g = r->get()) g->setActive(true);
   if (auto* drive = on<eng::VehicleCamera>(driveCamera)) drive->setEnabled(true); else missing("driveCamera");
@@ -298,8 +299,10 @@ eng::Routine GameManager::PositioningDelay2() {
     model->setActive(false);
   }
   if (robotBody) robotBody->setActive(true);
-  if (eng::GameObject* g = robotController.get()) g->setActive(true);
+  if (eng::GameObject* g = robotController.get()) g->setActive(deadOnce);
   if (eng::GameObject* g = carController.get()) g->setActive(false);
+  if (!deadOnce)
+    if (auto* pc = robotBody ? robotBody->getComponent<PlayerController>() : nullptr) pc->setEnabled(false);
   if (auto* follow = on<eng::SmoothFollow>(driveCamera)) {
     follow->setEnabled(true);
     follow->target = normalCamPos;

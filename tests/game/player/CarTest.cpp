@@ -160,6 +160,22 @@ TEST(CarForm, CarDeathEndsTheMissionOnceAndStopsTheCar) {
   EXPECT_EQ(GamePlayHarness::count("OpenGameLose"), 1);
 }
 
+TEST(CarForm, DyingDuringAChangeBringsNoControlsBack) {
+  for (bool intoCar : {true, false}) {
+    SCOPED_TRACE(intoCar ? "into the car" : "back to the robot");
+    CarScene s;
+    if (!intoCar) s.intoCar();
+    if (intoCar) s.h.gm().CarTransforming(); else s.h.gm().RobotTransforming();
+    s.h.run(0.3);
+    s.h.gm().ReducePlayerHealth(1000.0f);
+    s.h.run(1.5);
+    EXPECT_FALSE(s.h.active("carController"));
+    EXPECT_FALSE(s.h.active("carBtn"));
+    EXPECT_FALSE(s.h.active("MoveStick"));
+    EXPECT_FALSE(s.h.active("carMissileBtn"));
+  }
+}
+
 TEST(CarForm, TheDeadRobotsGunFallsSilent) {
   CarScene s;
   s.hold(inputs::kFireBullets, true);
