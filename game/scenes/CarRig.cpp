@@ -120,7 +120,7 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
     const float side = gun->localPosition().x;
     point->setLocalEulerAngles({1.2f, -std::atan2(side, 30.0f) * eng::kRad2Deg, 0.0f});
     eng::GameObject& flash = effects::muzzleFlash(*point, std::string("CarMuzzleFlash") + std::to_string(i + 1));
-    eng::GameObject& stream = effects::bulletStream(*point, std::string("CarBullets") + std::to_string(i + 1), 12.0f);
+    eng::GameObject& stream = effects::bulletStream(*point, std::string("CarBullets") + std::to_string(i + 1), 20.0f);
     *points[i] = point;
     *flashes[i] = flash.getComponent<eng::ParticleStream>();
     *tracers[i] = stream.getComponent<eng::ParticleStream>();
@@ -128,7 +128,7 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
     gm.bulletParticles.push_back(&flash);
     ++i;
   }
-  cc.fireRate = 12.0f;
+  cc.fireRate = 20.0f;
   cc.mainCam = robot.rig;
   eng::Transform* launcher = carBody.transform().find("carMissileGun");
   if (!launcher) launcher = &e.create("carMissileGun", &carBody.transform()).transform();
