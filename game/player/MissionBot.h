@@ -4,7 +4,8 @@
 // view onto the nearest target it can see, closes in, walks round what
 // blocks its way, keeps out of mines and deep water, takes cover behind the
 // nearest solid piece of scenery when it is hurt, and reports the outcome
-// when the mission ends.
+// when the mission ends. Against five enemy guns or more, or a far-off
+// first target, it takes the car (its part below).
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "game/scenes/CarRig.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleStream.h"

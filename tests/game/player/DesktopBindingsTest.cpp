@@ -102,6 +102,10 @@ TEST_F(DesktopBindings, EveryDeviceFeedsTheInputsTheControlsPageLists) {
   feed(pad(SDL_CONTROLLER_BUTTON_START, true));
   engine.frame(0.016f);
   EXPECT_TRUE(eng::input().getKeyDown(inputs::kKeyEscape));
+  // Its Y is the car key, which presses the car button or the car's robot button.
+  feed(pad(SDL_CONTROLLER_BUTTON_Y, true));
+  engine.frame(0.016f);
+  EXPECT_TRUE(eng::input().getKeyDown(inputs::kKeyChangeCar));
 }
 
 // The fire, missile and jump buttons take keys, mouse and controller only
