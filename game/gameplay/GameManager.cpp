@@ -280,6 +280,9 @@ void GameManager::RobotTransforming() {
   robot = true;
   car = false;
   carBody->setActive(false);
+  // The car's controls go with the car, as the robot's go with the robot:
+  // nothing on screen stays that could not act during the unfolding.
+  if (eng::GameObject* g = carController.get()) g->setActive(false);
   // The robot stands up where the car stands, upright whatever the car's
   // pitch and roll on the slope it was left on.
   const eng::Transform& c = carBody->transform();

@@ -119,6 +119,7 @@ TEST(CarForm, CarToRobotStandsTheRobotUprightWhereTheCarIs) {
   const eng::Vec3 carAt = car.position();
   s.h.gm().RobotTransforming();
   EXPECT_FALSE(s.car().activeSelf());
+  EXPECT_FALSE(s.h.active("carController"));  // gone with the car
   EXPECT_TRUE(s.h.gm().robot);
   EXPECT_FALSE(s.h.gm().carFormActive());
   EXPECT_EQ(s.vehicleCam().playerCar.get(), &s.h.obj("MorphCar")->transform());  // follows the morph
