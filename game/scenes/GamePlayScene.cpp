@@ -28,6 +28,7 @@
 #include "game/scenes/EnemyPrefabs.h"
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/UpgradeShelf.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -228,7 +229,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
 
   eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");
   ui::text(bazooka, "bazokaText", {0.5f, 0.5f}, {0, 10}, {500, 100},
-           "The bazooka can now be yours: unlock it from the pause menu.", 24.0f);
+           "The bazooka is yours for free: take it on the upgrade shelf, beside this dialog and the pause menu.", 24.0f);
   handlerButton(bazooka, "BazokaOK", {0.5f, 0}, {0, 56}, "OK", hud, "BazokaOK");
   hud.bazokaDailog = &bazooka;
 
@@ -246,6 +247,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   loading.gameObject().setActive(false);
   hud.LoadingDailog = &loading.gameObject();
   hud.loadingSlider = &bar;
+
+  buildUpgradeShelf(canvas, hud);
 }
 
 }  // namespace game

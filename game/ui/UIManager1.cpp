@@ -1,6 +1,7 @@
 #include "game/ui/UIManager1.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -193,6 +194,8 @@ void UIManager1::GameOverUI(bool status) {
   showWaysOut();
   silenceScene(true);
   Prefs::save();
+  // The counter shows the saved balance, the win's credit included.
+  showCoins();
 }
 
 void UIManager1::PauseGame() {
@@ -330,6 +333,77 @@ void UIManager1::setVehicleControl(bool on) {
 void UIManager1::silenceScene(bool silent) {
   for (auto& s : stopAudios)
     if (eng::AudioSource* a = s.get()) a->setEnabled(!silent);
+}
+
+// ---- Upgrades, the bazooka and coins ----------------------------------------------------------
+
+namespace {
+
+// The balance after a change, kept within 0 .. the largest saved integer.
+int changedBalance(int coins, int64_t delta) {
+  return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(coins) + delta, 0, INT32_MAX));
+}
+
+}  // namespace
+
+void UIManager1::showCoins() {
+  if (eng::Text* t = coinsText.get())
+    t->text = std::to_string(Prefs::getInt(keys::kCoins));
+  else
+    missing("coinsText");
+}
+
+void UIManager1::buyLevel(const char* key, void (UIManager1::*showLevelMarks)(), const char* event) {
+  const int coins = Prefs::getInt(keys::kCoins);
+  if (coins >= kUpgradePrice) {
+    Prefs::setInt(keys::kCoins, coins - kUpgradePrice);
+    showCoins();
+    Prefs::setInt(key, changedBalance(Prefs::getInt(key), 1));
+    Prefs::save();
+    (this->*showLevelMarks)();
+    if (eng::AudioSource* a = myAudio.get()) a->playOneShot(buyUpgrade);
+  } else if (eng::AudioSource* a = myAudio.get()) {
+    a->playOneShot(notEnoughMoney);
+  }
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn(event);
+}
+
+void UIManager1::gunUpgrade() { buyLevel(keys::kGunLevel, &UIManager1::SetGunLevels, "gunUpgrade"); }
+void UIManager1::healthUpgrade() { buyLevel(keys::kHealthLevel, &UIManager1::SetHealthLevels, "healthUpgrade"); }
+
+void UIManager1::BazokaUpgrade() {
+  const int c = Prefs::getInt(keys::kCoins);
+  const int u = Prefs::getInt(keys::kUnlockLevels);
+  const int a = Prefs::getInt(keys::kBazokaActivated);
+  if (c < kBazookaPrice && u < kBazookaFreeFrom) setActive(popUp, "popUp", true);
+  if (c >= kBazookaPrice && u < kBazookaFreeFrom && a == 0) {
+    Prefs::setInt(keys::kCoins, c - kBazookaPrice);
+    showCoins();
+    activateBazooka();
+  } else if (u >= kBazookaFreeFrom && a == 0) {
+    activateBazooka();
+  }
+}
+
+void UIManager1::activateBazooka() {
+  setActive(lockedImage, "lockedImage", false);
+  if (Prefs::getInt(keys::kBazokaImage) == 0) {
+    setActive(bazokaImage, "bazokaImage", false);
+    Prefs::setInt(keys::kBazokaImage, 1);
+  }
+  Prefs::setInt(keys::kBazokaActivated, 1);
+  Prefs::save();
+}
+
+void UIManager1::OK() {
+  setActive(popUp, "popUp", false);
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("OK");
+}
+
+void UIManager1::RewardedVideoCallBack() {
+  Prefs::setInt(keys::kCoins, changedBalance(Prefs::getInt(keys::kCoins), 1));
+  Prefs::save();
+  showCoins();
 }
 
 }  // namespace game

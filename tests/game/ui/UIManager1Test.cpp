@@ -209,7 +209,7 @@ TEST(UIManager1Win, UnlockRule) {
     EXPECT_EQ(h.active("bazokaDailog"), c.bazookaDialog);
     EXPECT_TRUE(h.active("gameWinDailog"));
     EXPECT_EQ(h.active("nextBtn"), !c.nextHidden);
-    EXPECT_EQ(h.label("coinsText").text, "3");  // the label keeps the balance the scene began with
+    EXPECT_EQ(h.label("coinsText").text, "8");  // the counter shows the saved balance, the credit included
     EXPECT_EQ(GamePlayHarness::events().back(), "OpenGameWin");
   }
 }
