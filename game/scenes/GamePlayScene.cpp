@@ -72,7 +72,9 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // The host bridge: the bridge for this scene, and the receiver that the
   // first gameplay scene keeps alive for the whole run.
   e.create("SendMsgAndroidUtil").addComponent<SendMsgAndroidUtil>();
-  e.create("ReciveAndroidMsgUtil").addComponent<ReciveAndroidMsgUtil>();
+  // (A game that started at the splash has had its receiver since then.)
+  if (!e.findObjectOfType<ReciveAndroidMsgUtil>())
+    e.create("ReciveAndroidMsgUtil").addComponent<ReciveAndroidMsgUtil>();
 
   // The manager object; its components start in this order.
   eng::GameObject& managerObj = e.create("GameManager");

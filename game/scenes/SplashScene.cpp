@@ -2,7 +2,10 @@
 
 #include "engine/ui/UiBuilder.h"
 #include "game/scenes/MenuLook.h"
+#include "game/host/DesktopVideoHost.h"
+#include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/ui/Splash.h"
+#include "game/ui/UIManager1.h"
 
 namespace game {
 
@@ -11,6 +14,10 @@ namespace ui = eng::ui;
 eng::BuildSteps buildSplashScene(eng::Scene&) {
   eng::Engine& e = eng::engine();
   e.create("Splash").addComponent<Splash>();
+  // The host's reward messages reach this receiver in every scene from now
+  // on; custom rewards credit coins wherever the player is.
+  eng::GameObject& receiverObj = e.create(DesktopVideoHost::kReceiverObject);
+  receiverObj.addComponent<ReciveAndroidMsgUtil>().rewardAct = &UIManager1::creditCustomReward;
   eng::GameObject& canvas = ui::canvas("SplashCanvas").gameObject();
   ui::image(canvas, "SplashBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop).raycastTarget = false;
   menu::title(canvas, {0, 80}, 120.0f, "Robot. Car. Plane.");

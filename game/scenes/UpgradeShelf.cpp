@@ -45,7 +45,7 @@ void buildUpgradeShelf(eng::GameObject& canvas, UIManager1& hud) {
   hud.buyUpgrade = eng::AudioClips::find("BuyUpgrade");
   hud.notEnoughMoney = eng::AudioClips::find("NotEnoughMoney");
 
-  eng::Image& shelfBack = ui::image(canvas, "upgradeShelf", {1.0f, 0.5f}, {-16, -20}, {340, 440}, menu::kPanel, "Panel");
+  eng::Image& shelfBack = ui::image(canvas, "upgradeShelf", {1.0f, 0.5f}, {-16, -20}, {340, 520}, menu::kPanel, "Panel");
   eng::GameObject& shelf = shelfBack.gameObject();
   ui::text(shelf, "upgradeShelfTitle", {0.5f, 1.0f}, {0, -30}, {320, 40}, "Upgrades", 30.0f, menu::kAccent);
   ui::text(shelf, "upgradePrice", {0.5f, 1.0f}, {0, -64}, {320, 28}, "5 coins a level", 18.0f, menu::kMuted);
@@ -69,6 +69,12 @@ void buildUpgradeShelf(eng::GameObject& canvas, UIManager1& hud) {
                                "IconLock");
   lock.raycastTarget = false;
   hud.lockedImage = &lock.gameObject();
+  // A coin for a rewarded video, when the host has one to show.
+  eng::Button& video = menu::button(shelf, "ShowRewardedVideo", {0.0f, 1.0f}, {15, -400}, {310, 64}, "", hud,
+                                    "ShowRewardedVideo");
+  ui::image(video.gameObject(), "videoIcon", {0.0f, 0.5f}, {16, 0}, {40, 40}, Vec4{1}, "IconPlay").raycastTarget = false;
+  ui::text(video.gameObject(), "videoLabel", {0.0f, 0.5f}, {70, 0}, {230, 40}, "Watch a video: +1 coin", 20.0f, Vec4{1},
+           eng::TextAnchor::MiddleLeft);
   hud.bazokaImage = &tag.gameObject();
   shelf.setActive(false);
 

@@ -16,6 +16,7 @@
 #include "game/gameplay/ProgressKeys.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/gameplay/Timer.h"
+#include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/host/SendMsgAndroidUtil.h"
 
 namespace game {
@@ -71,6 +72,7 @@ void UIManager1::start() {
     startRoutine(StoryDelayBtn());
   }
   if (SendMsgAndroidUtil* h = host()) h->LoadScene("UIManager1");
+  listenForCustomRewards();
 }
 
 void UIManager1::update() {
@@ -404,6 +406,29 @@ void UIManager1::RewardedVideoCallBack() {
   Prefs::setInt(keys::kCoins, changedBalance(Prefs::getInt(keys::kCoins), 1));
   Prefs::save();
   showCoins();
+}
+
+void UIManager1::ShowRewardedVideo() {
+  PlayButtonSound();
+  // The action outlives nothing: it credits through this screen while it lives.
+  const eng::Ref<UIManager1> self = this;
+  if (SendMsgAndroidUtil* h = host())
+    h->ClickWatchAdBtn("Coin", [self] {
+      if (UIManager1* hud = self.get()) hud->RewardedVideoCallBack();
+    });
+}
+
+void UIManager1::creditCustomReward(int32_t amount) {
+  Prefs::setInt(keys::kCoins, changedBalance(Prefs::getInt(keys::kCoins), amount));
+  Prefs::save();
+  if (GameManager* gm = GameManager::instance.get())
+    if (UIManager1* hud = gm->gameObject().getComponent<UIManager1>()) hud->showCoins();
+}
+
+void UIManager1::listenForCustomRewards() {
+  eng::engine().forEachObject([](eng::GameObject& g) {
+    if (ReciveAndroidMsgUtil* r = g.getComponent<ReciveAndroidMsgUtil>()) r->rewardAct = &UIManager1::creditCustomReward;
+  });
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 // It sits on the gameplay manager's object and starts after it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,12 @@ class UIManager1 : public eng::Script<UIManager1> {
   void BazokaUpgrade();
   void OK();
   void RewardedVideoCallBack();
+  // Asks the host for a rewarded video; each completion the host reports
+  // credits one coin.
+  void ShowRewardedVideo();
+  // A custom reward from the host: `amount` coins (negative takes coins), the
+  // balance kept within 0 .. the largest saved integer. Works in any scene.
+  static void creditCustomReward(int32_t amount);
   // Losing the window's focus during a running mission pauses it.
   void focusLost();
   // Hides every button of this HUD that takes a way out to a scene that is
@@ -118,6 +125,7 @@ class UIManager1 : public eng::Script<UIManager1> {
     m.add("healthUpgrade", &UIManager1::healthUpgrade);
     m.add("BazokaUpgrade", &UIManager1::BazokaUpgrade);
     m.add("OK", &UIManager1::OK);
+    m.add("ShowRewardedVideo", &UIManager1::ShowRewardedVideo);
   }
 
  private:
@@ -134,6 +142,8 @@ class UIManager1 : public eng::Script<UIManager1> {
   void showCoins();
   void buyLevel(const char* key, void (UIManager1::*showMarks)(), const char* event);
   void activateBazooka();
+  // Hands the custom rewards of every receiver to creditCustomReward.
+  static void listenForCustomRewards();
 
   eng::Ref<eng::AudioSource> myAudio;  // the click, and the one-shot clips
   std::string mInstruction;  // the level's help text, typed out by Typer
