@@ -7,6 +7,7 @@
 #include "game/devscenes/RobotYardScene.h"
 #include "game/devscenes/ShowcaseScene.h"
 #include "game/gameplay/SceneNames.h"
+#include "game/scenes/FreeKillModeScene.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SampleScene.h"
@@ -31,6 +32,8 @@ void registerGameScenes(eng::Engine& engine) {
   engine.registerScene(scenes::kShowcase, buildShowcaseScene);
   engine.registerScene(scenes::kPhysicsDemo, buildPhysicsDemoScene);
   engine.registerScene(scenes::kRobotYard, buildRobotYardScene);
+  // Free kill, left from the gameplay scene's pause and lose dialogs.
+  engine.registerScene(scenes::kFreeKillMode, buildFreeKillModeScene);
 }
 
 }  // namespace game
