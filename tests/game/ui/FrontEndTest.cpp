@@ -180,5 +180,34 @@ TEST(FrontEnd, TheGameplaySceneReachesTheMainMenu) {
   }
 }
 
+// Every button of the menus leads somewhere: pressed, it loads a scene that
+// exists or ends the game, and never leaves the loading panel up for nothing.
+TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
+  for (const char* scene : {scenes::kMainMenu, scenes::kLevelSelection}) {
+    std::vector<std::string> names;
+    {
+      GamePlayHarness h({{keys::kUnlockLevels, 10}});
+      enter(h, scene);
+      h.engine().forEachObject([&](const eng::GameObject& g) {
+        if (g.getComponent<eng::Button>()) names.push_back(g.name());
+      });
+    }
+    EXPECT_GE(names.size(), 2u) << scene;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::string(scene) + " " + name);
+      GamePlayHarness h({{keys::kUnlockLevels, 10}, {keys::kStoryBox, 1}});
+      enter(h, scene);
+      h.obj(name)->getComponent<eng::Button>()->press();
+      bool left = false;
+      for (int i = 0; i < 400 && !left; ++i) {
+        h.engine().frame(1.0f / 60.0f);
+        left = h.engine().quitRequested || activeScene(h) != scene;
+      }
+      EXPECT_TRUE(left);
+      EXPECT_FALSE(eng::Log::contains("No scene named", eng::LogLevel::Error));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
