@@ -1,5 +1,6 @@
 #include "game/scenes/FreeKillModeScene.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -24,25 +25,37 @@ namespace ui = eng::ui;
 // the engine's own look-ups see only the scene still playing.
 class Built {
  public:
-  explicit Built(const std::unordered_set<const eng::GameObject*>& before) {
+  // Every live object is "before"; the builder's objects are those made since.
+  static std::unordered_set<uint64_t> snapshot() {
+    std::unordered_set<uint64_t> ids;
+    eng::engine().forEachObject([&](eng::GameObject& g) { ids.insert(id(g)); });
+    return ids;
+  }
+  explicit Built(const std::unordered_set<uint64_t>& before) {
     eng::engine().forEachObject([&](eng::GameObject& g) {
-      if (!before.count(&g)) made_.push_back(&g);
+      if (!before.count(id(g))) made_.emplace_back(&g);
     });
   }
   eng::GameObject* named(std::string_view name) const {
-    for (eng::GameObject* g : made_)
-      if (g->name() == name) return g;
+    for (const eng::Ref<eng::GameObject>& r : made_)
+      if (eng::GameObject* g = r.get(); g && g->name() == name) return g;
     return nullptr;
   }
   template <class T>
   T* first() const {
-    for (eng::GameObject* g : made_)
-      if (T* t = g->getComponent<T>()) return t;
+    for (const eng::Ref<eng::GameObject>& r : made_)
+      if (eng::GameObject* g = r.get())
+        if (T* t = g->getComponent<T>()) return t;
     return nullptr;
   }
 
  private:
-  std::vector<eng::GameObject*> made_;
+  // A slot and its generation name one object for the life of the engine.
+  static uint64_t id(const eng::GameObject& g) {
+    return (static_cast<uint64_t>(g.handle().index) << 32) | g.handle().gen;
+  }
+  // Kept by handle: the build goes on over frames, and objects go meanwhile.
+  std::vector<eng::Ref<eng::GameObject>> made_;
 };
 
 void relabel(const Built& built, const char* button, const char* label) {
@@ -55,8 +68,7 @@ void relabel(const Built& built, const char* button, const char* label) {
 eng::BuildSteps buildFreeKillModeScene(eng::Scene& scene) {
   // The gameplay scene as it is, then what makes it free kill.
   eng::Engine& e = eng::engine();
-  std::unordered_set<const eng::GameObject*> before;
-  e.forEachObject([&](eng::GameObject& g) { before.insert(&g); });
+  const std::unordered_set<uint64_t> before = Built::snapshot();
   eng::BuildSteps gameplay = buildGamePlayScene(scene);
   while (gameplay.step()) co_yield 0.85f * gameplay.progress();
   const Built built(before);
@@ -86,7 +98,6 @@ eng::BuildSteps buildFreeKillModeScene(eng::Scene& scene) {
   mode.group = &group.transform();
   mode.timerObj = gm->timerObj;
   mode.kit = makeEnemyKit();
-  co_yield 0.95f;
 
   eng::GameObject* canvas = built.named("HUD");
   if (canvas) {
