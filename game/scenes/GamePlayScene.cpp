@@ -231,7 +231,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
 
   eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");
   ui::text(bazooka, "bazokaText", {0.5f, 0.5f}, {0, 10}, {500, 100},
-           "The bazooka is yours for free: take it on the upgrade shelf, beside this dialog and the pause menu.", 24.0f);
+           "The bazooka is yours, free: take it on the upgrade shelf beside this dialog.", 24.0f);
   handlerButton(bazooka, "BazokaOK", {0.5f, 0}, {0, 56}, "OK", hud, "BazokaOK");
   hud.bazokaDailog = &bazooka;
 

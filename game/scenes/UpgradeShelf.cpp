@@ -45,7 +45,7 @@ void buildUpgradeShelf(eng::GameObject& canvas, UIManager1& hud) {
   hud.buyUpgrade = eng::AudioClips::find("BuyUpgrade");
   hud.notEnoughMoney = eng::AudioClips::find("NotEnoughMoney");
 
-  eng::Image& shelfBack = ui::image(canvas, "upgradeShelf", {1.0f, 0.5f}, {-16, -20}, {340, 520}, menu::kPanel, "Panel");
+  eng::Image& shelfBack = ui::image(canvas, "upgradeShelf", {1.0f, 0.5f}, {-16, -44}, {340, 520}, menu::kPanel, "Panel");
   eng::GameObject& shelf = shelfBack.gameObject();
   ui::text(shelf, "upgradeShelfTitle", {0.5f, 1.0f}, {0, -30}, {320, 40}, "Upgrades", 30.0f, menu::kAccent);
   ui::text(shelf, "upgradePrice", {0.5f, 1.0f}, {0, -64}, {320, 28}, "5 coins a level", 18.0f, menu::kMuted);
@@ -63,7 +63,7 @@ void buildUpgradeShelf(eng::GameObject& canvas, UIManager1& hud) {
   eng::RectTransform& tag = ui::element(bazooka.gameObject(), "bazokaImage", {0.0f, 0.5f}, {96, -20}, {200, 30});
   ui::image(tag.gameObject(), "bazookaPriceCoin", {0.0f, 0.5f}, {0, 0}, {26, 26}, menu::kAccent, "IconCoin").raycastTarget =
       false;
-  ui::text(tag.gameObject(), "bazookaPrice", {0.0f, 0.5f}, {34, 0}, {170, 30}, "25, free once mission 4 is open", 16.0f,
+  ui::text(tag.gameObject(), "bazookaPrice", {0.0f, 0.5f}, {32, 0}, {180, 30}, "25, free from 4 missions", 15.0f,
            menu::kMuted, eng::TextAnchor::MiddleLeft);
   eng::Image& lock = ui::image(bazooka.gameObject(), "lockedImage", {1.0f, 1.0f}, {-10, -10}, {40, 40}, menu::kAccent,
                                "IconLock");
