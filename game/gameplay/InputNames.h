@@ -29,4 +29,9 @@ inline constexpr const char* kKeyShootingMode = "q";       // the shooting-mode 
 inline constexpr const char* kKeyShootingModeAlt = "tab";  // the same
 inline constexpr const char* kKeyStomp = "g";              // the stomp button
 
+// The menus: Return (or "Jump": Space, a controller's A) confirms; the digit
+// keys pick a mission ("1".."9", "0" for the tenth).
+inline constexpr const char* kKeyConfirm = "return";
+inline constexpr const char* kKeyDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+
 }  // namespace game::inputs

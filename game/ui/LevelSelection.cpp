@@ -54,7 +54,18 @@ void LevelSelection::update() {
     return;
   }
   eng::Input& in = eng::input();
-  if (in.getKeyDown(inputs::kKeyEscape) || in.getKeyDown(inputs::kKeyBack)) BackButton();
+  if (in.getKeyDown(inputs::kKeyEscape) || in.getKeyDown(inputs::kKeyBack)) {
+    BackButton();
+    return;
+  }
+  // Keys press the mission buttons, as a click would: a locked one does nothing.
+  int pick = 0;
+  for (int i = 0; i < 10; ++i)
+    if (in.getKeyDown(inputs::kKeyDigits[i])) pick = i + 1;
+  if (in.getKeyDown(inputs::kKeyConfirm) || in.getButtonDown(inputs::kJump)) pick = unlockLevels_;
+  eng::Transform* list = levels.get();
+  if (pick < 1 || !list || pick > static_cast<int>(list->childCount())) return;
+  if (eng::Button* b = list->child(static_cast<size_t>(pick - 1))->gameObject().getComponent<eng::Button>()) b->press();
 }
 
 void LevelSelection::selectLevelNamed(std::string_view levelNumb) {

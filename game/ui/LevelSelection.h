@@ -1,8 +1,10 @@
 // The mission select: one button per mission under `levels` (child 0 is
 // mission 1), the first "UnlockLevels" of them selectable, the others locked
 // as the scene gives them. A mission button stores the mission to play and
-// loads the gameplay scene behind the loading panel; the back button (also
-// Escape and the phone's back key) returns to the main menu.
+// loads the gameplay scene behind the loading panel (the digit keys press a
+// mission's button, Return, Space or a controller's A the highest unlocked
+// one); the back button (also Escape and the phone's back key) returns to
+// the main menu.
 //
 // The load of the next scene is held back at 0.9 until the activation step,
 // `HideNavtiveAdd`, runs once and lets the new scene in.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/InputNames.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/SendMsgAndroidUtil.h"
 
@@ -13,6 +14,11 @@ void MainMenu::start() {
   myAudio = gameObject().getComponent<eng::AudioSource>();
   eng::engine().app.neverSleep = true;
   if (SendMsgAndroidUtil* h = SendMsgAndroidUtil::Instance()) h->LoadScene("MainMenu");
+}
+
+void MainMenu::update() {
+  eng::Input& in = eng::input();
+  if (in.getKeyDown(inputs::kKeyConfirm) || in.getButtonDown(inputs::kJump)) PlayButton();
 }
 
 void MainMenu::fixedUpdate() {

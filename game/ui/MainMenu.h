@@ -1,4 +1,5 @@
-// The main menu: the play button leads to the mission select behind a
+// The main menu: the play button (also Return, Space, a controller's A)
+// leads to the mission select behind a
 // loading panel whose bar follows the background load; on the desktop a quit
 // button ends the game. The screen is kept awake while the game runs.
 #pragma once
@@ -22,6 +23,7 @@ class MainMenu : public eng::Script<MainMenu> {
   std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
 
   void start() override;
+  void update() override;
   void fixedUpdate() override;
 
   void PlayButton();

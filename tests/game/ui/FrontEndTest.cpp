@@ -209,5 +209,32 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
   }
 }
 
+// Keyboard and controller: Return or "Jump" (Space, a controller's A) plays
+// from the menu; in the mission select a digit presses its mission's button
+// (a locked one does nothing) and Return the highest unlocked mission.
+TEST(FrontEnd, KeysWorkTheMenus) {
+  {
+    GamePlayHarness h;
+    enter(h, scenes::kMainMenu);
+    h.engine().input().pressButton(inputs::kJump);
+    h.engine().frame(1.0f / 60.0f);
+    EXPECT_EQ(GamePlayHarness::count("ClickPlayButton"), 1);
+    EXPECT_TRUE(runUntilScene(h, scenes::kLevelSelection));
+  }
+  struct Case {
+    const char* key;
+    int activeLevel;  // -1: nothing chosen
+  };
+  for (const Case c : {Case{"2", 1}, Case{"0", -1}, Case{"4", -1}, Case{inputs::kKeyConfirm, 2}}) {
+    SCOPED_TRACE(c.key);
+    GamePlayHarness h({{keys::kUnlockLevels, 3}, {keys::kActiveLevel, 7}});
+    enter(h, scenes::kLevelSelection);
+    h.engine().input().pressKey(c.key);
+    h.engine().frame(1.0f / 60.0f);
+    EXPECT_EQ(eng::Prefs::getInt(keys::kActiveLevel), c.activeLevel < 0 ? 7 : c.activeLevel);
+    EXPECT_EQ(h.active("LoadingDailog"), c.activeLevel >= 0);
+  }
+}
+
 }  // namespace
 }  // namespace game
