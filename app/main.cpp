@@ -19,6 +19,7 @@
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/SceneNames.h"
+#include "game/host/DesktopVideoHost.h"
 #include "game/player/DesktopBindings.h"
 #include "game/player/MissionBot.h"
 #include "game/scenes/GameScenes.h"
@@ -88,6 +89,12 @@ int run(const eng::Options& opt) {
   else
     engine.loadScene(first);
   engine.flushSceneLoad();
+  // The desktop host answers rewarded-video requests as the phone's does.
+  {
+    eng::GameObject& videoHost = engine.create("DesktopVideoHost");
+    engine.dontDestroyOnLoad(videoHost);
+    videoHost.addComponent<game::DesktopVideoHost>();
+  }
   game::MissionBot* bot = nullptr;
   if (opt.autoplay) {
     eng::GameObject& botObject = engine.create("MissionBot");

@@ -30,4 +30,9 @@ inline constexpr const char* kKeyShootingModeAlt = "tab";  // the same
 inline constexpr const char* kKeyStomp = "g";              // the stomp button
 inline constexpr const char* kKeyChangeCar = "v";          // the car button, and the car's robot button
 
+// The menus: Return (or "Jump": Space, a controller's A) confirms; the digit
+// keys pick a mission ("1".."9", "0" for the tenth).
+inline constexpr const char* kKeyConfirm = "return";
+inline constexpr const char* kKeyDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+
 }  // namespace game::inputs

@@ -14,4 +14,7 @@ inline constexpr const char* kStoryBox = "storyBox";                // 1 once th
 inline constexpr const char* kBazoka = "Bazoka";                    // 1 once the bazooka announcement was shown
 inline constexpr const char* kBazokaImage = "bazokaImage";          // 1 once the bazooka image was hidden
 
+// Free-kill mode.
+inline constexpr const char* kFreeKillBest = "freeKillBest";        // most kills in one free-kill run
+
 }  // namespace game::keys

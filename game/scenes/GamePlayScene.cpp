@@ -29,6 +29,7 @@
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
 #include "game/scenes/CarRig.h"
+#include "game/scenes/UpgradeShelf.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -72,7 +73,9 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // The host bridge: the bridge for this scene, and the receiver that the
   // first gameplay scene keeps alive for the whole run.
   e.create("SendMsgAndroidUtil").addComponent<SendMsgAndroidUtil>();
-  e.create("ReciveAndroidMsgUtil").addComponent<ReciveAndroidMsgUtil>();
+  // (A game that started at the splash has had its receiver since then.)
+  if (!e.findObjectOfType<ReciveAndroidMsgUtil>())
+    e.create("ReciveAndroidMsgUtil").addComponent<ReciveAndroidMsgUtil>();
 
   // The manager object; its components start in this order.
   eng::GameObject& managerObj = e.create("GameManager");
@@ -232,7 +235,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
 
   eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");
   ui::text(bazooka, "bazokaText", {0.5f, 0.5f}, {0, 10}, {500, 100},
-           "The bazooka can now be yours: unlock it from the pause menu.", 24.0f);
+           "The bazooka is yours, free: take it on the upgrade shelf beside this dialog.", 24.0f);
   handlerButton(bazooka, "BazokaOK", {0.5f, 0}, {0, 56}, "OK", hud, "BazokaOK");
   hud.bazokaDailog = &bazooka;
 
@@ -250,6 +253,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   loading.gameObject().setActive(false);
   hud.LoadingDailog = &loading.gameObject();
   hud.loadingSlider = &bar;
+
+  buildUpgradeShelf(canvas, hud);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/UIManager1.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "game/gameplay/ProgressKeys.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/gameplay/Timer.h"
+#include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/host/SendMsgAndroidUtil.h"
 
 namespace game {
@@ -70,6 +72,7 @@ void UIManager1::start() {
     startRoutine(StoryDelayBtn());
   }
   if (SendMsgAndroidUtil* h = host()) h->LoadScene("UIManager1");
+  listenForCustomRewards();
 }
 
 void UIManager1::update() {
@@ -194,6 +197,8 @@ void UIManager1::GameOverUI(bool status) {
   setVehicleControl(false);  // the car is not driven under the end dialog
   silenceScene(true);
   Prefs::save();
+  // The counter shows the saved balance, the win's credit included.
+  showCoins();
 }
 
 void UIManager1::PauseGame() {
@@ -331,6 +336,100 @@ void UIManager1::setVehicleControl(bool on) {
 void UIManager1::silenceScene(bool silent) {
   for (auto& s : stopAudios)
     if (eng::AudioSource* a = s.get()) a->setEnabled(!silent);
+}
+
+// ---- Upgrades, the bazooka and coins ----------------------------------------------------------
+
+namespace {
+
+// The balance after a change, kept within 0 .. the largest saved integer.
+int changedBalance(int coins, int64_t delta) {
+  return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(coins) + delta, 0, INT32_MAX));
+}
+
+}  // namespace
+
+void UIManager1::showCoins() {
+  if (eng::Text* t = coinsText.get())
+    t->text = std::to_string(Prefs::getInt(keys::kCoins));
+  else
+    missing("coinsText");
+}
+
+void UIManager1::buyLevel(const char* key, void (UIManager1::*showLevelMarks)(), const char* event) {
+  const int coins = Prefs::getInt(keys::kCoins);
+  if (coins >= kUpgradePrice) {
+    Prefs::setInt(keys::kCoins, coins - kUpgradePrice);
+    showCoins();
+    Prefs::setInt(key, changedBalance(Prefs::getInt(key), 1));
+    Prefs::save();
+    (this->*showLevelMarks)();
+    if (eng::AudioSource* a = myAudio.get()) a->playOneShot(buyUpgrade);
+  } else if (eng::AudioSource* a = myAudio.get()) {
+    a->playOneShot(notEnoughMoney);
+  }
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn(event);
+}
+
+void UIManager1::gunUpgrade() { buyLevel(keys::kGunLevel, &UIManager1::SetGunLevels, "gunUpgrade"); }
+void UIManager1::healthUpgrade() { buyLevel(keys::kHealthLevel, &UIManager1::SetHealthLevels, "healthUpgrade"); }
+
+void UIManager1::BazokaUpgrade() {
+  const int c = Prefs::getInt(keys::kCoins);
+  const int u = Prefs::getInt(keys::kUnlockLevels);
+  const int a = Prefs::getInt(keys::kBazokaActivated);
+  if (c < kBazookaPrice && u < kBazookaFreeFrom) setActive(popUp, "popUp", true);
+  if (c >= kBazookaPrice && u < kBazookaFreeFrom && a == 0) {
+    Prefs::setInt(keys::kCoins, c - kBazookaPrice);
+    showCoins();
+    activateBazooka();
+  } else if (u >= kBazookaFreeFrom && a == 0) {
+    activateBazooka();
+  }
+}
+
+void UIManager1::activateBazooka() {
+  setActive(lockedImage, "lockedImage", false);
+  if (Prefs::getInt(keys::kBazokaImage) == 0) {
+    setActive(bazokaImage, "bazokaImage", false);
+    Prefs::setInt(keys::kBazokaImage, 1);
+  }
+  Prefs::setInt(keys::kBazokaActivated, 1);
+  Prefs::save();
+}
+
+void UIManager1::OK() {
+  setActive(popUp, "popUp", false);
+  if (SendMsgAndroidUtil* h = host()) h->ClickSelectBtn("OK");
+}
+
+void UIManager1::RewardedVideoCallBack() {
+  Prefs::setInt(keys::kCoins, changedBalance(Prefs::getInt(keys::kCoins), 1));
+  Prefs::save();
+  showCoins();
+}
+
+void UIManager1::ShowRewardedVideo() {
+  PlayButtonSound();
+  // The action outlives nothing: it credits through this screen while it lives.
+  const eng::Ref<UIManager1> self = this;
+  if (SendMsgAndroidUtil* h = host())
+    h->ClickWatchAdBtn("Coin", [self] {
+      if (UIManager1* hud = self.get()) hud->RewardedVideoCallBack();
+    });
+}
+
+void UIManager1::creditCustomReward(int32_t amount) {
+  Prefs::setInt(keys::kCoins, changedBalance(Prefs::getInt(keys::kCoins), amount));
+  Prefs::save();
+  if (GameManager* gm = GameManager::instance.get())
+    if (UIManager1* hud = gm->gameObject().getComponent<UIManager1>()) hud->showCoins();
+}
+
+void UIManager1::listenForCustomRewards() {
+  eng::engine().forEachObject([](eng::GameObject& g) {
+    if (ReciveAndroidMsgUtil* r = g.getComponent<ReciveAndroidMsgUtil>()) r->rewardAct = &UIManager1::creditCustomReward;
+  });
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 // It sits on the gameplay manager's object and starts after it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,14 @@ class UIManager1 : public eng::Script<UIManager1> {
   // Upgrades: level marks and the bazooka lock icon.
   std::vector<eng::Ref<eng::GameObject>> gunLevels, healthLevels;
   eng::Ref<eng::GameObject> lockedImage;
+  // Upgrades: the purchase clips, the bazooka picture and the pop-up that
+  // tells how to get the bazooka while it cannot be had yet.
+  eng::AudioClipPtr buyUpgrade, notEnoughMoney;
+  eng::Ref<eng::GameObject> bazokaImage, popUp;
+
+  static constexpr int kUpgradePrice = 5;
+  static constexpr int kBazookaPrice = 25;
+  static constexpr int kBazookaFreeFrom = 4;  // unlocked missions that make the bazooka free
 
   void start() override;
   void update() override;
@@ -74,6 +83,18 @@ class UIManager1 : public eng::Script<UIManager1> {
   void PlayButtonSound();
   void SetGunLevels();
   void SetHealthLevels();
+  // Upgrades and coins.
+  void gunUpgrade();
+  void healthUpgrade();
+  void BazokaUpgrade();
+  void OK();
+  void RewardedVideoCallBack();
+  // Asks the host for a rewarded video; each completion the host reports
+  // credits one coin.
+  void ShowRewardedVideo();
+  // A custom reward from the host: `amount` coins (negative takes coins), the
+  // balance kept within 0 .. the largest saved integer. Works in any scene.
+  static void creditCustomReward(int32_t amount);
   // Losing the window's focus during a running mission pauses it.
   void focusLost();
   // Hides every button of this HUD that takes a way out to a scene that is
@@ -100,6 +121,11 @@ class UIManager1 : public eng::Script<UIManager1> {
     m.add("MainMenu", &UIManager1::MainMenu);
     m.add("NextLevel", &UIManager1::NextLevel);
     m.add("PlayButtonSound", &UIManager1::PlayButtonSound);
+    m.add("gunUpgrade", &UIManager1::gunUpgrade);
+    m.add("healthUpgrade", &UIManager1::healthUpgrade);
+    m.add("BazokaUpgrade", &UIManager1::BazokaUpgrade);
+    m.add("OK", &UIManager1::OK);
+    m.add("ShowRewardedVideo", &UIManager1::ShowRewardedVideo);
   }
 
  private:
@@ -112,6 +138,12 @@ class UIManager1 : public eng::Script<UIManager1> {
   void silenceScene(bool silent);
   bool missionRunning() const;
   static void setActive(const eng::Ref<eng::GameObject>& obj, const char* field, bool on);
+  // Upgrades: the coin label from the store, a level purchase, the bazooka's activation.
+  void showCoins();
+  void buyLevel(const char* key, void (UIManager1::*showMarks)(), const char* event);
+  void activateBazooka();
+  // Hands the custom rewards of every receiver to creditCustomReward.
+  static void listenForCustomRewards();
 
   eng::Ref<eng::AudioSource> myAudio;  // the click, and the one-shot clips
   std::string mInstruction;  // the level's help text, typed out by Typer

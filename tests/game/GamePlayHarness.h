@@ -15,21 +15,30 @@
 #include "game/gameplay/SceneNames.h"
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/UIManager1.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace game::testing {
 
+// Which scenes the engine knows: all of the game's, or the gameplay scene
+// (and the developer scenes) without the front end, for the tests of what the
+// HUD does about ways out to scenes that are not there.
+enum class SceneSet { All, WithoutFrontEnd };
+
 class GamePlayHarness {
  public:
-  explicit GamePlayHarness(const std::map<std::string, int>& prefs = {}) {
+  explicit GamePlayHarness(const std::map<std::string, int>& prefs = {}, SceneSet sceneSet = SceneSet::All) {
     eng::testing::freshLogAndStore();
     for (const auto& [k, v] : prefs) eng::Prefs::setInt(k, v);
     eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>());
     ReciveAndroidMsgUtil::resetMark();
     engine_ = std::make_unique<eng::Engine>();
-    registerGameScenes(*engine_);
+    if (sceneSet == SceneSet::All)
+      registerGameScenes(*engine_);
+    else
+      engine_->registerScene(scenes::kGamePlay, buildGamePlayScene);
   }
 
   eng::Engine& engine() { return *engine_; }

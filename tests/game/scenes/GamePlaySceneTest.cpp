@@ -89,7 +89,7 @@ TEST(GamePlayScene, WaysOutShowOnlyWhileTheirSceneIsRegistered) {
   for (bool frontEndBuilt : {false, true}) {
     for (const Opening& o : openings) {
       SCOPED_TRACE(std::string(o.dialog) + (frontEndBuilt ? " with the front end" : ""));
-      GamePlayHarness h({{keys::kStoryBox, 1}});
+      GamePlayHarness h({{keys::kStoryBox, 1}}, testing::SceneSet::WithoutFrontEnd);
       if (frontEndBuilt)
         for (const char* scene : {scenes::kMainMenu, scenes::kFreeKillMode})
           h.engine().registerScene(scene, [](eng::Scene&) -> eng::BuildSteps { co_return; });
@@ -155,6 +155,13 @@ std::vector<std::string> buttonsThatStrandThePlayer(const std::function<void(Gam
   return stranding;
 }
 
+// A handler that asks for a scene the game does not have.
+class LoadsMissingScene : public eng::Script<LoadsMissingScene> {
+ public:
+  void Go() { eng::engine().loadScene("Nowhere"); }
+  static void registerMethods(eng::MethodsOf<LoadsMissingScene>& m) { m.add("Go", &LoadsMissingScene::Go); }
+};
+
 TEST(GamePlayScene, NoShownButtonLoadsASceneThatIsNotRegistered) {
   int pressed = 0;
   EXPECT_EQ(buttonsThatStrandThePlayer([](GamePlayHarness&) {}, pressed), std::vector<std::string>{});
@@ -162,11 +169,11 @@ TEST(GamePlayScene, NoShownButtonLoadsASceneThatIsNotRegistered) {
   // A button that would load a scene the game does not have is caught.
   const auto planted = [](GamePlayHarness& h) {
     eng::GameObject& hooks = h.engine().create("Hooks");
-    UIManager& analytics = hooks.addComponent<UIManager>();
+    LoadsMissingScene& stray = hooks.addComponent<LoadsMissingScene>();
     eng::GameObject* pause = h.obj("pauseDailog");
-    eng::ui::button(*pause, "SampleBtn", {0.5f, 0}, {0, 40}, {220, 64}, "Sample").addHandler(analytics, "openSampleScene");
+    eng::ui::button(*pause, "StrayBtn", {0.5f, 0}, {0, 40}, {220, 64}, "Stray").addHandler(stray, "Go");
   };
-  EXPECT_EQ(buttonsThatStrandThePlayer(planted, pressed), std::vector<std::string>{"SampleBtn"});
+  EXPECT_EQ(buttonsThatStrandThePlayer(planted, pressed), std::vector<std::string>{"StrayBtn"});
 }
 
 TEST(GamePlayScene, TenMissionsFromTheMissionsFile) {

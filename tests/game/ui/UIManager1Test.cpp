@@ -209,7 +209,7 @@ TEST(UIManager1Win, UnlockRule) {
     EXPECT_EQ(h.active("bazokaDailog"), c.bazookaDialog);
     EXPECT_TRUE(h.active("gameWinDailog"));
     EXPECT_EQ(h.active("nextBtn"), !c.nextHidden);
-    EXPECT_EQ(h.label("coinsText").text, "3");  // the label keeps the balance the scene began with
+    EXPECT_EQ(h.label("coinsText").text, "8");  // the counter shows the saved balance, the credit included
     EXPECT_EQ(GamePlayHarness::events().back(), "OpenGameWin");
   }
 }
@@ -260,7 +260,7 @@ TEST(UIManager1Leave, SceneChangesShowTheLoadingBarAndLoad) {
       {&UIManager1::NextLevel, "gameWinDailog", scenes::kGamePlay, "ClickNextLevel"},
   };
   for (const Case& c : cases) {
-    GamePlayHarness h({{keys::kStoryBox, 1}});
+    GamePlayHarness h({{keys::kStoryBox, 1}}, testing::SceneSet::WithoutFrontEnd);
     for (const char* other : {scenes::kMainMenu, scenes::kFreeKillMode})
       h.engine().registerScene(other, [](eng::Scene&) -> eng::BuildSteps {
         eng::engine().create("A");
@@ -316,7 +316,7 @@ TEST(UIManager1Leave, ALoadOfAMissingSceneGivesTheGameBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
-    GamePlayHarness h({{keys::kStoryBox, 1}});
+    GamePlayHarness h({{keys::kStoryBox, 1}}, testing::SceneSet::WithoutFrontEnd);
     h.build();
     auto& drive = *h.obj("CarBody")->getComponent<eng::VehicleController>();  // the car's own
     eng::AudioSource& hum = h.engine().create("Hum").addComponent<eng::AudioSource>();
@@ -353,7 +353,7 @@ TEST(UIManager1Leave, ALoadOfAMissingSceneGivesTheGameBack) {
 TEST(UIManager1Leave, AFailedLoadFromAnEndDialogLeavesTheDialogUp) {
   for (bool won : {true, false}) {
     SCOPED_TRACE(won ? "won" : "lost");
-    GamePlayHarness h({{keys::kStoryBox, 1}});
+    GamePlayHarness h({{keys::kStoryBox, 1}}, testing::SceneSet::WithoutFrontEnd);
     h.load();
     h.hud().HelpOK();
     h.hud().GameOverUI(won);
@@ -368,7 +368,7 @@ TEST(UIManager1Leave, AFailedLoadFromAnEndDialogLeavesTheDialogUp) {
 }
 
 TEST(UIManager1Leave, WaysOutShowAgainOnceTheirSceneExists) {
-  GamePlayHarness h({{keys::kStoryBox, 1}});
+  GamePlayHarness h({{keys::kStoryBox, 1}}, testing::SceneSet::WithoutFrontEnd);
   h.load();
   h.hud().PauseGame();
   EXPECT_FALSE(h.active("MainMenu"));

@@ -119,5 +119,19 @@ TEST(JniRoundTrip, RewardRequestComesBackAndPaysTheRegisteredAction) {
   EXPECT_EQ(paid, 2);
 }
 
+// The shelf's video button through the real JVM: the Java helper answers the
+// request and the coin is credited and shown.
+TEST(JniRoundTrip, TheVideoButtonEarnsACoinThroughTheJavaHost) {
+  ASSERT_NE(vm(), nullptr);
+  JvmGame g({{"storyBox", 1}, {"coins", 2}});
+  g.h.load();
+  g.h.hud().PauseGame();
+  g.h.hud().ShowRewardedVideo();
+  EXPECT_EQ(javaEvents().back(), "RewardCoin");
+  g.h.engine().frame(0.02f);
+  EXPECT_EQ(eng::Prefs::getInt("coins"), 3);
+  EXPECT_EQ(g.h.label("coinsText").text, "3");
+}
+
 }  // namespace
 }  // namespace game

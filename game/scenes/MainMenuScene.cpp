@@ -1,0 +1,49 @@
+#include "game/scenes/MainMenuScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/cameras/MapFlyOver.h"
+#include "game/content/Effects.h"
+#include "game/content/MenuSounds.h"
+#include "game/content/Sounds.h"
+#include "game/host/SendMsgAndroidUtil.h"
+#include "game/scenes/GameMap.h"
+#include "game/scenes/MenuLook.h"
+#include "game/ui/MainMenu.h"
+
+namespace game {
+
+namespace ui = eng::ui;
+
+eng::BuildSteps buildMainMenuScene(eng::Scene&) {
+  eng::Engine& e = eng::engine();
+  e.create("SendMsgAndroidUtil").addComponent<SendMsgAndroidUtil>();
+  sounds::registerSounds();
+  sounds::registerMenuSounds();
+  eng::GameObject& menuObj = e.create("MainMenuManager");
+  MainMenu& menu = menuObj.addComponent<MainMenu>();
+  menuObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
+  menu.startBtnSound = eng::AudioClips::find("StartGame");
+  co_yield 0.1f;
+  // The valley behind the menu, seen from the air.
+  buildGameMap(&effects::explosionTemplate("blast"));
+  co_yield 0.7f;
+  eng::GameObject& flight = e.create("FlyOverCamera");
+  MapFlyOver& fly = flight.addComponent<MapFlyOver>();
+  fly.radius = 220.0f;
+  fly.height = 70.0f;
+  fly.startDegrees = 140.0f;
+  flight.addComponent<eng::Camera>().fieldOfView = 55.0f;
+
+  eng::GameObject& canvas = ui::canvas("MainMenuCanvas").gameObject();
+  ui::image(canvas, "MenuShade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, eng::Vec4{0, 0, 0, 0.35f}).raycastTarget = false;
+  menu::title(canvas, {0, 170}, 110.0f, "Robot. Car. Plane.");
+  menu::button(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {320, 80}, "Play", menu, "PlayButton");
+  menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -160}, {320, 70}, "Quit", menu, "QuitButton");
+  const menu::LoadingPanel loading = menu::loadingPanel(canvas, "loadingSlider");
+  menu.LoadingDailog = loading.panel;
+  menu.loadingSlider = loading.bar;
+}
+
+}  // namespace game
