@@ -1,5 +1,7 @@
 #include "game/content/Animations.h"
 
+#include <algorithm>
+
 namespace game::animations {
 namespace {
 using eng::AnimationClip;
@@ -145,6 +147,41 @@ std::shared_ptr<const eng::AnimatorController> soldier() {
     c->addTransition("", "Dead", {{"Dead", eng::Condition::If, 0}}, 0.1f);
     c->addTransition("Idle", "Shoot", {{"Shoot", eng::Condition::If, 0}}, 0.15f);
     c->addTransition("Shoot", "Idle", {{"Shoot", eng::Condition::IfNot, 0}}, 0.25f);
+    return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return built;
+}
+
+// The transformation effect of the plane change: the three rings climb and
+// spin round the body while the shards swell, over the change's 1.2 s;
+// "Rev" plays the same the other way, rings sinking, for plane to robot.
+std::shared_ptr<const eng::AnimatorController> transformer() {
+  static const std::shared_ptr<const eng::AnimatorController> built = [] {
+    auto make = [](const char* name, bool reverse) {
+      auto c = clip(name, 1.2f, false);
+      auto at = [reverse](float t) { return reverse ? 1.2f - t : t; };
+      for (float t : {0.0f, 0.6f, 1.2f}) {
+        const float u = t / 1.2f;
+        c->key("RingLow", kPos, at(t), {0, 0.1f + u * 1.6f, 0});
+        c->key("RingMid", kPos, at(t), {0, 0.9f + u * 1.2f, 0});
+        c->key("RingHigh", kPos, at(t), {0, 1.6f + u * 0.9f, 0});
+        c->key("RingLow", kRot, at(t), {0, u * 360.0f, 0});
+        c->key("RingMid", kRot, at(t), {0, -u * 300.0f, 0});
+        c->key("RingHigh", kRot, at(t), {0, u * 420.0f, 0});
+        c->key("Shards", kRot, at(t), {0, u * 180.0f, 0});
+      }
+      c->key("Shards", ClipProperty::Scale, at(0.0f), Vec3{0.3f});
+      c->key("Shards", ClipProperty::Scale, at(0.5f), Vec3{1.4f});
+      c->key("Shards", ClipProperty::Scale, at(1.2f), Vec3{0.8f});
+      for (auto& track : c->tracks)
+        std::sort(track.keys.begin(), track.keys.end(), [](const eng::Key3& a, const eng::Key3& b) { return a.time < b.time; });
+      return c;
+    };
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->addParameter("Rev", eng::ParamType::Trigger);
+    clipState(*c, "Forward", make("TransformForward", false));
+    clipState(*c, "Reverse", make("TransformReverse", true));
+    c->addTransition("", "Reverse", {{"Rev", eng::Condition::If, 0}}, 0.0f);
     return std::shared_ptr<const eng::AnimatorController>(c);
   }();
   return built;

@@ -18,6 +18,9 @@ namespace game::animations {
 
 std::shared_ptr<const eng::AnimatorController> robot();
 std::shared_ptr<const eng::AnimatorController> soldier();
+// The plane change's effect: "Forward" (the default state), and "Reverse"
+// on the trigger "Rev".
+std::shared_ptr<const eng::AnimatorController> transformer();
 
 // Root-motion speeds of the robot's locomotion, metres per second.
 inline constexpr float kRobotWalkSpeed = 1.8f;

@@ -12,8 +12,11 @@
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlaneController.h"
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
+#include "engine/camerarig/SmoothFollow.h"
+#include "game/cameras/CamStats.h"
 #include "game/gameplay/ProgressKeys.h"
 
 namespace game {
@@ -121,6 +124,11 @@ void GameManager::ReducePlayerHealth(float damage) {
       if (auto* c = body.getComponent<CharacterUserControl>()) c->setEnabled(false);
       if (auto* c = body.getComponent<CharacterMovement>()) c->setEnabled(false);
       if (auto* c = body.getComponent<PlayerController>()) c->setEnabled(false);
+      // Shot down in flight: the plane stops answering and its controls go.
+      if (auto* c = body.getComponent<PlaneController>(); c && c->enabled()) {
+        c->DisableAllControlles();
+        c->setEnabled(false);
+      }
     }
     spawnBlast(2.0f);
     invoke("LoseDelay", 3.0f);
@@ -204,6 +212,25 @@ void GameManager::checkAfterWait() {
   if (!group || group->transform().childCount() > 0) return;
   if (Timer* timer = TimerRef.get()) timer->stop = true;
   invoke("WinDelay", 3.0f);
+}
+
+// ---- Camera hand-over --------------------------------------------------------------------
+
+void GameManager::ChangeCamTarget(eng::Transform& target) {
+  eng::Transform* rig = mainCam.get();
+  auto* follow = rig ? rig->gameObject().getComponent<eng::SmoothFollow>() : nullptr;
+  if (!follow) return;
+  follow->target = &target;
+  if (const CamStats* stats = target.gameObject().getComponent<CamStats>()) {
+    follow->distance = stats->distance;
+    follow->height = stats->height;
+    follow->rotationDamping = stats->rotationDamping;
+    follow->heightDamping = stats->heightDamping;
+  }
+}
+
+void GameManager::ChangeCamTargetNamed(std::string_view targetName) {
+  if (eng::GameObject* g = eng::engine().find(targetName)) ChangeCamTarget(g->transform());
 }
 
 }  // namespace game

@@ -59,6 +59,9 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void DeActiveMissionDailog();
   void StartMission();
   void updateSubObjective();
+  // Points the follow camera of `mainCam` at `target` with the camera
+  // settings of the CamStats on it (a target without one keeps them).
+  void ChangeCamTarget(eng::Transform& target);
 
   int missionNumber() const { return currentMissionNumb; }
   bool dying() const { return !deadOnce; }
@@ -74,6 +77,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
     m.add("DeActiveMissionDailog", &GameManager::DeActiveMissionDailog);
     m.add("StartMission", &GameManager::StartMission);
     m.add("updateSubObjective", &GameManager::updateSubObjective);
+    m.add("ChangeCamTarget", &GameManager::ChangeCamTargetNamed);
   }
 
  private:
@@ -82,6 +86,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void LoseDelay();
   void WinDelay();
   void checkAfterWait();
+  void ChangeCamTargetNamed(std::string_view targetName);  // a scene binding names the target object
   eng::GameObject* objective(int index, const char* when) const;
 
   bool deadOnce = true;

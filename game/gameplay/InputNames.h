@@ -29,4 +29,10 @@ inline constexpr const char* kKeyShootingMode = "q";       // the shooting-mode 
 inline constexpr const char* kKeyShootingModeAlt = "tab";  // the same
 inline constexpr const char* kKeyStomp = "g";              // the stomp button
 
+// The plane: its throttle axis (keys and the right stick move the throttle
+// slider), and the key of the plane button and of the robot button of the
+// plane controls (only one of the two is ever shown).
+inline constexpr const char* kPlaneThrottle = "PlaneThrottle";  // -1..1: throttle down / up
+inline constexpr const char* kKeyPlaneForm = "v";
+
 }  // namespace game::inputs
