@@ -138,7 +138,7 @@ PlaneController& buildPlaneRig(const RobotRig& robot, eng::GameObject& hud) {
   auto& stick = ui::stick(planeGroup, "PlaneStick", {0, 0}, {150, 150}, 220);
   stick.horizontalAxis = inputs::kHorizontal;
   stick.verticalAxis = inputs::kVertical;
-  auto& throttle = ui::slider(planeGroup, "planeSlider", {0, 0}, {330, 180}, {56, 280}, kThrottle);
+  auto& throttle = ui::slider(planeGroup, "planeSlider", {0, 0}, {420, 190}, {56, 280}, kThrottle);
   throttle.direction = eng::SliderDirection::BottomToTop;
   throttle.interactable = true;
   throttle.setRange(0.0f, 1.0f);
