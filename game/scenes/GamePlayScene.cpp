@@ -28,6 +28,7 @@
 #include "game/scenes/EnemyPrefabs.h"
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/WayPointLoops.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -110,6 +111,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::GameObject& groups = e.create("Objectives");
   eng::GameObject& starts = e.create("StartPoints");
   eng::GameObject& zones = e.create("missionStartPoints");
+  eng::GameObject& wayPointRoot = e.create("WayPoints");
   gm.missionStartPoints = &zones;
   for (size_t i = 0; i < missions.size(); ++i) {
     const MissionData& m = missions[i];
@@ -130,6 +132,11 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
                                       group.transform(), at, m.targets[k].heading);
       if (t) t->setLayerRecursively(layers::kTargets);
     }
+    // Travelling targets (the aircraft): their waypoint loops and movers.
+    const WayPointLoopSet loops = buildWayPointLoops(m, "Mission" + n, wayPointRoot.transform());
+    for (size_t k = 0; k < m.targets.size(); ++k)
+      if (eng::Transform* t = group.transform().find("Mission" + n + "Target" + std::to_string(k + 1)))
+        addMover(t->gameObject(), m.targets[k], loops);
     group.setActive(false);
     gm.objectives.push_back(&group);
     eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
