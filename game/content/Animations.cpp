@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/content/Models.h"
+
 namespace game::animations {
 namespace {
 using eng::AnimationClip;
@@ -183,6 +185,40 @@ std::shared_ptr<const eng::AnimatorController> transformer() {
     clipState(*c, "Reverse", make("TransformReverse", true));
     c->addTransition("", "Reverse", {{"Rev", eng::Condition::If, 0}}, 0.0f);
     return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return built;
+}
+
+// The cargo plane's gear: "GearDown" (the default, legs straight down) and
+// "GearUp" (legs folded into the fuselage), crossing over 1.5 s on the bools
+// "GearUp" and "GearDown".
+std::shared_ptr<const eng::AnimatorController> cargoPlaneGear() {
+  static const std::shared_ptr<const eng::AnimatorController> built = [] {
+    auto down = clip("GearDownPose", 1.0f, true);
+    auto up = clip("GearUpPose", 1.0f, true);
+    for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) down->key(leg, kRot, 0, Vec3{0});
+    up->key("GearFront", kRot, 0, {-95, 0, 0});  // forward into the nose bay
+    up->key("GearLeft", kRot, 0, {0, 0, -95});   // sideways into the fairings
+    up->key("GearRight", kRot, 0, {0, 0, 95});
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->addParameter("GearUp", eng::ParamType::Bool);
+    c->addParameter("GearDown", eng::ParamType::Bool);
+    clipState(*c, "GearDown", down);
+    clipState(*c, "GearUp", up);
+    c->addTransition("GearDown", "GearUp", {{"GearUp", eng::Condition::If, 0}}, 1.5f);
+    c->addTransition("GearUp", "GearDown", {{"GearDown", eng::Condition::If, 0}}, 1.5f);
+    return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return built;
+}
+
+eng::ClipRef rampDoorsOpen() {
+  static const eng::ClipRef built = [] {
+    auto c = clip("RampDoorsOpen", 2.5f, false);
+    c->key("RampLower", kRot, 0, {models::kRampLowerClosed, 0, 0}).key("RampLower", kRot, 2.5f, {models::kRampLowerOpen, 0, 0});
+    c->key("RampUpper", kRot, 0, {models::kRampUpperClosed, 0, 0}).key("RampUpper", kRot, 1.6f, {models::kRampUpperOpen, 0, 0});
+    c->key("RampUpper", kRot, 2.5f, {models::kRampUpperOpen, 0, 0});
+    return eng::ClipRef(c);
   }();
   return built;
 }
