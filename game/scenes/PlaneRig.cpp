@@ -19,6 +19,8 @@
 #include "game/content/Effects.h"
 #include "game/content/Models.h"
 #include "game/gameplay/InputNames.h"
+#include "game/gameplay/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/player/DesktopControls.h"
 #include "game/player/PlaneController.h"
 #include "game/player/PlayerController.h"
@@ -80,6 +82,11 @@ PlaneController& buildPlaneRig(const RobotRig& robot, eng::GameObject& hud) {
   eng::GameObject& blast = effects::explosionTemplate("PlaneMissileBlast");
   // A pair that both strike brings an aircraft down.
   plane.missile = &effects::missileTemplate(blast, 75.0f, "PlaneMissile");
+  // Both guns aim at one point: the two missiles of a pair would meet there
+  // and blow each other up short of the target.
+  plane.missile->setLayerRecursively(layers::kPlaneMissiles);
+  eng::PhysicsWorld::get().ignoreLayerCollision(layers::kPlaneMissiles, layers::kPlaneMissiles);
+  eng::PhysicsWorld::get().ignoreLayerCollision(layers::kPlaneMissiles, layers::kPlayer);
   plane.missileRate = 2.0f;
   plane.rotationSpeedH = 1.2f;
   plane.moveSpeed = 500.0f;
@@ -98,7 +105,7 @@ PlaneController& buildPlaneRig(const RobotRig& robot, eng::GameObject& hud) {
   camTarget.transform().setLocalPosition({0, 2.2f, 0});
   auto& stats = camTarget.addComponent<CamStats>();
   stats.distance = 11.0f;
-  stats.height = 1.2f;
+  stats.height = 0.6f;
   stats.rotationDamping = 4.0f;
   stats.heightDamping = 5.0f;
   if (auto* chase = robot.rig->getComponent<CameraSmoothFollow>()) {
