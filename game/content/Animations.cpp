@@ -190,16 +190,15 @@ std::shared_ptr<const eng::AnimatorController> transformer() {
 }
 
 // The cargo plane's gear: "GearDown" (the default, legs straight down) and
-// "GearUp" (legs folded into the fuselage), crossing over 1.5 s on the bools
+// "GearUp" (legs folded forward into the belly), crossing over 1.5 s on the bools
 // "GearUp" and "GearDown".
 std::shared_ptr<const eng::AnimatorController> cargoPlaneGear() {
   static const std::shared_ptr<const eng::AnimatorController> built = [] {
     auto down = clip("GearDownPose", 1.0f, true);
     auto up = clip("GearUpPose", 1.0f, true);
     for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) down->key(leg, kRot, 0, Vec3{0});
-    up->key("GearFront", kRot, 0, {-95, 0, 0});  // forward into the nose bay
-    up->key("GearLeft", kRot, 0, {0, 0, -95});   // sideways into the fairings
-    up->key("GearRight", kRot, 0, {0, 0, 95});
+    // Every leg swings forward into the belly.
+    for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) up->key(leg, kRot, 0, {-95, 0, 0});
     auto c = std::make_shared<eng::AnimatorController>();
     c->addParameter("GearUp", eng::ParamType::Bool);
     c->addParameter("GearDown", eng::ParamType::Bool);

@@ -68,11 +68,18 @@ void PlayerController::start() {
 void PlayerController::onEnable() {
   transforming = false;
   EnableAllControlles();
+  // The plane button comes with the robot (mission start, back from the
+  // car), except just back from the plane, when it returns 2 s later.
+  if (!backFromPlane && !shootingMode) setActive(planeBtn, true);
+  backFromPlane = false;
 }
 
 // While the robot is out of play (hidden before its mission, flying, dead)
 // its on-screen controls are too, so nothing presses them meanwhile.
-void PlayerController::onDisable() { DisableAllControlles(); }
+void PlayerController::onDisable() {
+  DisableAllControlles();
+  setActive(planeBtn, false);  // plane: no change of form while out of play
+}
 
 void PlayerController::EnableAllControlles() {
   for (const auto& c : disableControlles) setActive(c, true);
@@ -297,6 +304,7 @@ void PlayerController::RightFoot() {
 void PlayerController::PlaneTransform() {
   if (transforming) return;
   transforming = true;
+  backFromPlane = true;  // the next enable is the landing
   DisableAllControlles();
   setActive(transformer, true);
   if (eng::Transform* t = transform().child(0)) t->gameObject().setActive(false);

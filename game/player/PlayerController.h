@@ -108,6 +108,7 @@ class PlayerController : public eng::Script<PlayerController> {
   eng::Ref<CharacterUserControl> tpu;
   eng::Ref<eng::Animator> anime;
   eng::Ref<eng::AudioSource> myAudio;
+  bool backFromPlane = false;  // set by the change into the plane until the robot is back
 };
 
 }  // namespace game

@@ -177,6 +177,9 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   gm.carMissileBtn = &carMissile.gameObject();
   gm.disableControlles = {&pause.gameObject(), &playerMissile, &carMissile.gameObject()};
   for (const auto& c : robotRig.controller->disableControlles) gm.disableControlles.push_back(c);
+  // The plane button and the plane's controls go at the end of a mission too.
+  gm.disableControlles.push_back(robotRig.controller->planeBtn);
+  gm.disableControlles.push_back(robotRig.controller->planeControlles);
 
   eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -28}, {420, 30});
   eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {0, 0}, {420, 22}, kAccent);

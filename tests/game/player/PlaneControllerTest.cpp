@@ -151,6 +151,15 @@ TEST_F(PlaneControllerTest, TheChangeReshapesTheBodyAndHandsOverControlsAndCamer
   EXPECT_TRUE(on("planeBtn"));
 }
 
+TEST_F(PlaneControllerTest, ThePlaneButtonIsAwayWhileTheRobotIsOutOfPlay) {
+  body->setActive(false);  // before its mission, or in the car
+  run(0.1f);
+  EXPECT_FALSE(on("planeBtn"));
+  body->setActive(true);
+  run(0.1f);
+  EXPECT_TRUE(on("planeBtn"));
+}
+
 TEST_F(PlaneControllerTest, ShootingModeKeepsThePlaneButtonAwayUntilTheWalk) {
   pc->GroundShootingMode();
   run(0.1f);
