@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/Tags.h"
 
 namespace game {
@@ -15,6 +16,12 @@ void WayPoints::start() {
 }
 
 void WayPoints::update() {
+  // A wreck (its root retagged "Finish") travels no more; a body that rode
+  // with the mover is handed back to physics so the wreck can settle.
+  if (gameObject().compareTag(tags::kFinished)) {
+    if (auto* body = gameObject().getComponent<eng::Rigidbody>(); body && body->isKinematic()) body->setKinematic(false);
+    return;
+  }
   if (!move) return;
   eng::Transform& self = transform();
   const float dt = eng::Time::deltaTime();

@@ -1,6 +1,7 @@
-// The waypoint loops of a mission's travelling targets: tall trigger zones
-// (layer 2, tagged "WayPoint") standing on the ground at each point, so a
-// mover meets them at whatever height it keeps; and the WayPoints movers put
+// The waypoint loops of a mission's travelling targets: trigger zones
+// (layer 2, tagged "WayPoint") standing on the ground at each point, 20 m
+// taller than the highest mover of the loop, so a mover meets them at the
+// height it keeps; and the WayPoints movers put
 // on the targets that the mission file gives a route.
 #pragma once
 

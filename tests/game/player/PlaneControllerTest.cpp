@@ -151,6 +151,15 @@ TEST_F(PlaneControllerTest, TheChangeReshapesTheBodyAndHandsOverControlsAndCamer
   EXPECT_TRUE(on("planeBtn"));
 }
 
+TEST_F(PlaneControllerTest, ThePlaneButtonDuringAStompDoesNothing) {
+  pc->Stomping();
+  pc->PlaneTransform();
+  run(1.5f);
+  EXPECT_FALSE(plane->enabled());
+  EXPECT_TRUE(pc->enabled());
+  EXPECT_FALSE(on("TransformEffect"));
+}
+
 TEST_F(PlaneControllerTest, ThePlaneButtonIsAwayWhileTheRobotIsOutOfPlay) {
   body->setActive(false);  // before its mission, or in the car
   run(0.1f);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/MissionData.h"
 #include "game/scenery/WayPoints.h"
 #include "tests/engine/EngineFixture.h"
@@ -103,6 +104,20 @@ TEST_F(WayPointsTest, StandingStillKeepsPoseAndDoubleSpeedDoublesTravelAndTurn) 
   e.frame(1.0f / 60.0f);
   EXPECT_NEAR(90.0f - m.transform().eulerAngles().y, 2.0f * turn1, 0.05f);
   EXPECT_NEAR(glm::length(m.transform().position()), 2.0f * travel1, 0.01f);
+}
+
+TEST_F(WayPointsTest, AWreckTravelsNoMoreAndFallsBackToPhysics) {
+  auto& a = point("A", {0, 0, 100});
+  WayPoints& m = mover({&a}, {0, 5, 0});
+  auto& body = m.gameObject().addComponent<eng::Rigidbody>();
+  body.setKinematic(true);  // as a travelling vehicle's is
+  run(0.5f);
+  EXPECT_GT(m.transform().position().z, 3.0f);
+  m.gameObject().setTag("Finish");
+  e.frame(1.0f / 60.0f);
+  EXPECT_FALSE(body.isKinematic());
+  run(0.5f);
+  EXPECT_LT(m.transform().position().y, 4.0f);  // physics has it now: it falls
 }
 
 TEST(MissionRoutes, ARouteMustNameALoopAndAStartTheMissionHas) {
