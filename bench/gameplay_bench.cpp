@@ -1,7 +1,8 @@
 // The GamePlay scene: how long it takes to build (budget 100 ms), and one
 // headless frame of a running first mission: the robot standing in range of
 // three soldiers who aim and fire at it (it is made too tough to die, so the
-// fight goes on), with the heap allocations per frame.
+// fight goes on), and one frame of mission 4 in flight, each with the heap
+// allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/HeapCounter.h"
@@ -15,6 +16,9 @@
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/UIManager1.h"
+#include "game/gameplay/InputNames.h"
+#include "game/player/PlaneController.h"
+#include "game/player/PlayerController.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/gameplay/ProgressKeys.h"
 #include "game/gameplay/InputNames.h"
@@ -85,6 +89,34 @@ void BM_GamePlayDrivingFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GamePlayDrivingFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of mission 4 in flight: the robot turned plane, full throttle,
+// turning, both guns firing, the three aircraft flying their loop.
+void BM_GamePlayFlightFrame(benchmark::State& state) {
+  eng::Engine e;
+  setUp(e);
+  eng::Prefs::setInt(game::keys::kActiveLevel, 3);
+  e.loadScene(game::scenes::kGamePlay);
+  e.flushSceneLoad();
+  e.frame(0.0f);
+  game::GameManager::instance->gameObject().getComponent<game::UIManager1>()->HelpOK();
+  game::GameManager::instance->playerHealth = 1e9f;
+  for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
+  eng::Transform* body = game::GameManager::instance->player.get();
+  body->gameObject().getComponent<game::PlayerController>()->PlaneTransform();
+  for (int i = 0; i < 90; ++i) e.frame(1.0f / 60.0f);
+  auto* plane = body->gameObject().getComponent<game::PlaneController>();
+  plane->PlaneForward(1.0f);
+  eng::input().setAxis(game::inputs::kHorizontal, eng::InputSource::Touch, 1.0f);
+  eng::input().setButton(game::inputs::kFireBullets, eng::InputSource::Touch, true);
+  for (int i = 0; i < 300; ++i) e.frame(1.0f / 60.0f);  // up to speed, guns going
+  const long long before = bench::heapAllocations();
+  for (auto _ : state) e.frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
+  state.SetLabel(plane->enabled() ? "flying" : "not flying");
+}
+BENCHMARK(BM_GamePlayFlightFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

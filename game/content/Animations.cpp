@@ -1,5 +1,9 @@
 #include "game/content/Animations.h"
 
+#include <algorithm>
+
+#include "game/content/Models.h"
+
 namespace game::animations {
 namespace {
 using eng::AnimationClip;
@@ -146,6 +150,74 @@ std::shared_ptr<const eng::AnimatorController> soldier() {
     c->addTransition("Idle", "Shoot", {{"Shoot", eng::Condition::If, 0}}, 0.15f);
     c->addTransition("Shoot", "Idle", {{"Shoot", eng::Condition::IfNot, 0}}, 0.25f);
     return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return built;
+}
+
+// The transformation effect of the plane change: the three rings climb and
+// spin round the body while the shards swell, over the change's 1.2 s;
+// "Rev" plays the same the other way, rings sinking, for plane to robot.
+std::shared_ptr<const eng::AnimatorController> transformer() {
+  static const std::shared_ptr<const eng::AnimatorController> built = [] {
+    auto make = [](const char* name, bool reverse) {
+      auto c = clip(name, 1.2f, false);
+      auto at = [reverse](float t) { return reverse ? 1.2f - t : t; };
+      for (float t : {0.0f, 0.6f, 1.2f}) {
+        const float u = t / 1.2f;
+        c->key("RingLow", kPos, at(t), {0, 0.1f + u * 1.6f, 0});
+        c->key("RingMid", kPos, at(t), {0, 0.9f + u * 1.2f, 0});
+        c->key("RingHigh", kPos, at(t), {0, 1.6f + u * 0.9f, 0});
+        c->key("RingLow", kRot, at(t), {0, u * 360.0f, 0});
+        c->key("RingMid", kRot, at(t), {0, -u * 300.0f, 0});
+        c->key("RingHigh", kRot, at(t), {0, u * 420.0f, 0});
+        c->key("Shards", kRot, at(t), {0, u * 180.0f, 0});
+      }
+      c->key("Shards", ClipProperty::Scale, at(0.0f), Vec3{0.3f});
+      c->key("Shards", ClipProperty::Scale, at(0.5f), Vec3{1.4f});
+      c->key("Shards", ClipProperty::Scale, at(1.2f), Vec3{0.8f});
+      for (auto& track : c->tracks)
+        std::sort(track.keys.begin(), track.keys.end(), [](const eng::Key3& a, const eng::Key3& b) { return a.time < b.time; });
+      return c;
+    };
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->addParameter("Rev", eng::ParamType::Trigger);
+    clipState(*c, "Forward", make("TransformForward", false));
+    clipState(*c, "Reverse", make("TransformReverse", true));
+    c->addTransition("", "Reverse", {{"Rev", eng::Condition::If, 0}}, 0.0f);
+    return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return built;
+}
+
+// The cargo plane's gear: "GearDown" (the default, legs straight down) and
+// "GearUp" (legs folded forward into the belly), crossing over 1.5 s on the bools
+// "GearUp" and "GearDown".
+std::shared_ptr<const eng::AnimatorController> cargoPlaneGear() {
+  static const std::shared_ptr<const eng::AnimatorController> built = [] {
+    auto down = clip("GearDownPose", 1.0f, true);
+    auto up = clip("GearUpPose", 1.0f, true);
+    for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) down->key(leg, kRot, 0, Vec3{0});
+    // Every leg swings forward into the belly.
+    for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) up->key(leg, kRot, 0, {-95, 0, 0});
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->addParameter("GearUp", eng::ParamType::Bool);
+    c->addParameter("GearDown", eng::ParamType::Bool);
+    clipState(*c, "GearDown", down);
+    clipState(*c, "GearUp", up);
+    c->addTransition("GearDown", "GearUp", {{"GearUp", eng::Condition::If, 0}}, 1.5f);
+    c->addTransition("GearUp", "GearDown", {{"GearDown", eng::Condition::If, 0}}, 1.5f);
+    return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return built;
+}
+
+eng::ClipRef rampDoorsOpen() {
+  static const eng::ClipRef built = [] {
+    auto c = clip("RampDoorsOpen", 2.5f, false);
+    c->key("RampLower", kRot, 0, {models::kRampLowerClosed, 0, 0}).key("RampLower", kRot, 2.5f, {models::kRampLowerOpen, 0, 0});
+    c->key("RampUpper", kRot, 0, {models::kRampUpperClosed, 0, 0}).key("RampUpper", kRot, 1.6f, {models::kRampUpperOpen, 0, 0});
+    c->key("RampUpper", kRot, 2.5f, {models::kRampUpperOpen, 0, 0});
+    return eng::ClipRef(c);
   }();
   return built;
 }

@@ -13,11 +13,19 @@
 #include <memory>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimationClip.h"
 
 namespace game::animations {
 
 std::shared_ptr<const eng::AnimatorController> robot();
 std::shared_ptr<const eng::AnimatorController> soldier();
+// The plane change's effect: "Forward" (the default state), and "Reverse"
+// on the trigger "Rev".
+std::shared_ptr<const eng::AnimatorController> transformer();
+// The cargo plane's gear, on the bools "GearUp" and "GearDown"; and its
+// clip "RampDoorsOpen", which opens the rear doors played forwards.
+std::shared_ptr<const eng::AnimatorController> cargoPlaneGear();
+eng::ClipRef rampDoorsOpen();
 
 // Root-motion speeds of the robot's locomotion, metres per second.
 inline constexpr float kRobotWalkSpeed = 1.8f;

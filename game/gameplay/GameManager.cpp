@@ -12,6 +12,7 @@
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlaneController.h"
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/ui/UIManager1.h"
 #include "game/gameplay/ProgressKeys.h"
@@ -126,6 +127,11 @@ void GameManager::ReducePlayerHealth(float damage) {
       if (auto* c = body.getComponent<CharacterUserControl>()) c->setEnabled(false);
       if (auto* c = body.getComponent<CharacterMovement>()) c->setEnabled(false);
       if (auto* c = body.getComponent<PlayerController>()) c->setEnabled(false);
+      // Shot down in flight: the plane stops answering and its controls go.
+      if (auto* c = body.getComponent<PlaneController>(); c && c->enabled()) {
+        c->DisableAllControlles();
+        c->setEnabled(false);
+      }
     }
     spawnBlast(2.0f);
     invoke("LoseDelay", 3.0f);
@@ -316,12 +322,12 @@ eng::Routine GameManager::PositioningDelay2() {
     if (robotBody) drive->playerCar = &robotBody->transform();
 }
 
-void GameManager::ChangeCamTarget(eng::Transform* target) {
+void GameManager::ChangeCamTarget(eng::Transform& target) {
   eng::Transform* rig = mainCam.get();
   auto* follow = rig ? rig->gameObject().getComponent<eng::SmoothFollow>() : nullptr;
-  if (!follow || !target) return;
-  follow->target = target;
-  if (auto* stats = target->gameObject().getComponent<CamStats>()) {
+  if (!follow) return;
+  follow->target = &target;
+  if (const CamStats* stats = target.gameObject().getComponent<CamStats>()) {
     follow->distance = stats->distance;
     follow->height = stats->height;
     follow->rotationDamping = stats->rotationDamping;
@@ -333,6 +339,10 @@ void GameManager::ChangeCamTarget(eng::Transform* target) {
 void GameManager::carWrecked() {
   if (eng::GameObject* carBody = body(players, 1))
     if (auto* drive = carBody->getComponent<eng::VehicleController>()) drive->setControlsEnabled(false);
+}
+
+void GameManager::ChangeCamTargetNamed(std::string_view targetName) {
+  if (eng::GameObject* g = eng::engine().find(targetName)) ChangeCamTarget(g->transform());
 }
 
 }  // namespace game

@@ -64,6 +64,9 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void DeActiveMissionDailog();
   void StartMission();
   void updateSubObjective();
+  // Points the follow camera of `mainCam` at `target` with the camera
+  // settings of the CamStats on it (a target without one keeps them).
+  void ChangeCamTarget(eng::Transform& target);
 
   // ---- The car: the changes between the robot body and the car body.
   eng::Ref<eng::Animator> playerAnimator;  // the transformation model's: "Car" and "Robot"
@@ -71,8 +74,6 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   // of the car's; each refuses while the other form's change cannot start.
   void CarTransforming();
   void RobotTransforming();
-  // Points the follow camera of `mainCam` at `target` with the target's CamStats.
-  void ChangeCamTarget(eng::Transform* target);
   // The car form is active: from the start of the change into the car until
   // the start of the change back.
   bool carFormActive() const { return transforming; }
@@ -93,6 +94,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
     m.add("updateSubObjective", &GameManager::updateSubObjective);
     m.add("CarTransforming", &GameManager::CarTransforming);
     m.add("RobotTransforming", &GameManager::RobotTransforming);
+    m.add("ChangeCamTarget", &GameManager::ChangeCamTargetNamed);
   }
 
  private:
@@ -101,6 +103,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void LoseDelay();
   void WinDelay();
   void checkAfterWait();
+  void ChangeCamTargetNamed(std::string_view targetName);  // a scene binding names the target object
   eng::GameObject* objective(int index, const char* when) const;
   eng::Routine PositioningDelay1();
   eng::Routine PositioningDelay2();

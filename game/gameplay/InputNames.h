@@ -35,4 +35,10 @@ inline constexpr const char* kKeyChangeCar = "v";          // the car button, an
 inline constexpr const char* kKeyConfirm = "return";
 inline constexpr const char* kKeyDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
 
+// The plane: its throttle axis (keys and the right stick move the throttle
+// slider), and the key of the plane button and of the robot button of the
+// plane controls (only one of the two is ever shown).
+inline constexpr const char* kPlaneThrottle = "PlaneThrottle";  // -1..1: throttle down / up
+inline constexpr const char* kKeyPlaneForm = "t";  // take off; also lands as the robot
+
 }  // namespace game::inputs

@@ -10,6 +10,7 @@ inline constexpr int kScenery = 0;
 inline constexpr int kIgnoreRaycast = 2;  // trigger zones and mines: no ray sees them by default
 inline constexpr int kPlayer = 8;         // the player's bodies
 inline constexpr int kTargets = 9;        // targets: the enemies' own shots pass them
+inline constexpr int kPlaneMissiles = 10;  // the plane's missiles: a pair converges, so they never meet each other or the plane
 
 inline constexpr int32_t bit(int layer) { return int32_t(1) << layer; }
 

@@ -37,6 +37,31 @@ bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::
       d.missionText = zone.at("missionText").get<std::string>();
       for (const json& t : m.at("targets"))
         d.targets.push_back({t.at("kind").get<std::string>(), vec3(t.at("position"), {}), t.value("heading", 0.0f)});
+      if (m.contains("wayPointLoops"))
+        for (const json& loop : m.at("wayPointLoops")) {
+          std::vector<eng::Vec2>& points = d.wayPointLoops.emplace_back();
+          for (const json& p : loop) points.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+          if (points.empty()) {
+            error = "missions.json: mission " + std::to_string(list.size() + 1) + " has an empty waypoint loop";
+            return false;
+          }
+        }
+      const json& targets = m.at("targets");
+      for (size_t k = 0; k < targets.size(); ++k) {
+        if (!targets[k].contains("route")) continue;
+        const json& r = targets[k].at("route");
+        MissionTarget& t = d.targets[k];
+        t.loop = r.at("loop").get<int>();
+        t.loopStart = r.value("start", 0);
+        t.speed = r.at("speed").get<float>();
+        t.rotationSpeed = r.at("rotationSpeed").get<float>();
+        if (t.loop < 0 || t.loop >= static_cast<int>(d.wayPointLoops.size()) || t.loopStart < 0 ||
+            t.loopStart >= static_cast<int>(d.wayPointLoops[static_cast<size_t>(t.loop)].size())) {
+          error = "missions.json: mission " + std::to_string(list.size() + 1) + " target " + std::to_string(k + 1) +
+                  " names a waypoint loop or start it does not have";
+          return false;
+        }
+      }
       list.push_back(std::move(d));
     }
   } catch (const json::exception& e) {

@@ -14,6 +14,12 @@ struct MissionTarget {
   std::string kind;  // "soldier", "turret", "vehicle", "aircraft"
   eng::Vec3 position{0};
   float heading = 0.0f;
+  // A target that travels: which of the mission's waypoint loops, the
+  // waypoint it heads for first, its speed and turn-rate factor. loop -1: it stays.
+  int loop = -1;
+  int loopStart = 0;
+  float speed = 0.0f;
+  float rotationSpeed = 0.0f;
 };
 
 struct MissionData {
@@ -25,6 +31,9 @@ struct MissionData {
   eng::Vec3 zoneSize{8.0f, 4.0f, 8.0f};
   std::string missionText;
   std::vector<MissionTarget> targets;
+  // Waypoint loops of the mission's travelling targets, each a list of
+  // ground positions (x, z) in travel order.
+  std::vector<std::vector<eng::Vec2>> wayPointLoops;
 };
 
 // Parses the missions file text; false with `error` set when it is malformed.

@@ -20,6 +20,8 @@ eng::InputBindings desktopBindings() {
       {SDLK_a, SDLK_d, kCarSteer},        {SDLK_LEFT, SDLK_RIGHT, kCarSteer},
       {SDLK_s, SDLK_w, kCarThrottle},     {SDLK_DOWN, SDLK_UP, kCarThrottle},
       {SDLK_UNKNOWN, SDLK_SPACE, kCarBrake}, {SDLK_UNKNOWN, SDLK_LSHIFT, kCarBrake},
+      // The plane's throttle: R up, F down.
+      {SDLK_f, SDLK_r, kPlaneThrottle},
   };
   b.mouseButtons = {
       {SDL_BUTTON_LEFT, kFireBullets},  {SDL_BUTTON_LEFT, kFireBullets1},
@@ -36,6 +38,8 @@ eng::InputBindings desktopBindings() {
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kFireMissile1},
       {SDL_CONTROLLER_BUTTON_START, kKeyEscape, true},
       {SDL_CONTROLLER_BUTTON_Y, kKeyChangeCar, true},  // into the car and back
+      // The plane button and the plane's robot button.
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kKeyPlaneForm, true},
   };
   // The right stick turns the view twice as fast as a full-range axis.
   b.controllerAxes = {
@@ -46,6 +50,8 @@ eng::InputBindings desktopBindings() {
       {SDL_CONTROLLER_AXIS_RIGHTX, kMouseX, 2.0f, kStickDeadZone},
       {SDL_CONTROLLER_AXIS_RIGHTY, kMouseY, -2.0f, kStickDeadZone},
       {SDL_CONTROLLER_AXIS_TRIGGERLEFT, kCarBrake, 1.0f, 0.0f},
+      // In flight the right stick's up and down is the throttle (the chase camera needs no look).
+      {SDL_CONTROLLER_AXIS_RIGHTY, kPlaneThrottle, -1.0f, kStickDeadZone},
   };
   b.controllerAxisButtons = {
       {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFireBullets, 12000.0f / 32767.0f},

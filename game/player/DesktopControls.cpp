@@ -16,9 +16,16 @@ void DesktopControls::update() {
         break;
       }
   }
+  // A virtual button may stand for several controls (the robot's and the
+  // plane's fire buttons): its gate is open while any of them is shown.
   for (const Shortcut& g : gated) {
-    const eng::GameObject* b = g.button.get();
-    e.input().setDeviceGate(g.key, b && b->activeInHierarchy());
+    bool open = false;
+    for (const Shortcut& other : gated) {
+      if (other.key != g.key) continue;
+      const eng::GameObject* b = other.button.get();
+      open = open || (b && b->activeInHierarchy());
+    }
+    e.input().setDeviceGate(g.key, open);
   }
   // Paused (or slowed for a dialog), the pointer is needed for the buttons.
   const eng::GameObject* look = mouseLookWhile.get();

@@ -16,7 +16,11 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlaneController.h"
+#include "game/scenery/WayPoints.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Slider.h"
+#include "game/scenes/GameMap.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
@@ -47,6 +51,7 @@ void MissionBot::release() {
   in.setAxis(inputs::kVertical, kBot, 0.0f);
   in.setAxis(inputs::kHorizontal, kBot, 0.0f);
   releaseCar();
+  in.setAxis(inputs::kPlaneThrottle, kBot, 0.0f);  // the plane's
 }
 
 void MissionBot::update() {
@@ -175,6 +180,7 @@ void MissionBot::fight(float dt) {
     driveCar(dt);
     return;
   }
+  if (flightStep(dt)) return;  // the plane
   if (!body || !rig || !pc || !pc->isActiveAndEnabled()) {
     release();
     return;
@@ -508,6 +514,138 @@ void MissionBot::driveCar(float dt) {
   in.setButton(inputs::kFireBullets1, kBot, onTarget);
   if (onTarget && target->compareTag(tags::kVehicle))
     if (eng::GameObject* m = gm->carMissileBtn.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile1);
+}
+
+// ---- The plane -----------------------------------------------------------------------------
+
+bool MissionBot::flightStep(float dt) {
+  GameManager* gm = GameManager::instance.get();
+  eng::Transform* body = gm->player.get();
+  if (!body || !gm->robot) return false;
+  PlayerController* pc = body->gameObject().getComponent<PlayerController>();
+  PlaneController* plane = body->gameObject().getComponent<PlaneController>();
+  if (!pc || !plane) return false;
+  eng::GameObject* group = nullptr;
+  const int index = gm->missionNumber();
+  if (index >= 0 && index < static_cast<int>(gm->objectives.size())) group = gm->objectives[static_cast<size_t>(index)].get();
+  if (!group) return false;
+  // What is left: aircraft, and on the ground the armour (turrets and
+  // vehicles, which a missile from the air wrecks) and the soldiers (too
+  // small to hit from the air: those are the robot's).
+  eng::GameObject* nearestAircraft = nullptr;
+  eng::GameObject* nearestArmour = nullptr;
+  bool soldiers = false;
+  float bestAircraft = 1e30f, bestArmour = 1e30f;
+  for (eng::Transform* t : group->transform().children()) {
+    eng::GameObject& target = t->gameObject();
+    if (!target.activeInHierarchy() || target.compareTag(tags::kFinished)) continue;
+    PlaneScript* enemy = target.getComponent<PlaneScript>();
+    if (enemy && enemy->enemyHealth <= 0.0f) continue;
+    if (!enemy && !target.compareTag(tags::kVehicle)) {
+      soldiers = true;
+      continue;
+    }
+    const float d = glm::length(target.transform().position() - body->position());
+    float& best = enemy ? bestAircraft : bestArmour;
+    if (d < best) {
+      best = d;
+      (enemy ? nearestAircraft : nearestArmour) = &target;
+    }
+  }
+  // The sky first; armour from the air while up there; soldiers on foot.
+  eng::GameObject* aircraft = nearestAircraft;
+  eng::GameObject* airTarget = nearestAircraft ? nearestAircraft : nearestArmour;
+  eng::Input& in = eng::input();
+  if (plane->enabled()) {
+    if (plane->isTransforming()) {
+      release();
+      return true;
+    }
+    if (!airTarget) {
+      in.setAxis(inputs::kPlaneThrottle, kBot, 0.0f);
+      if (soldiers) {
+        release();
+        pressIfReady("robotBtn");  // down to the soldiers as the robot
+      }
+      return true;
+    }
+    fly(*plane, *airTarget, dt);
+    return true;
+  }
+  if (!pc->enabled()) {  // changing into the plane
+    release();
+    return pc->isTransforming() || plane->isTransforming();
+  }
+  if (!aircraft) return false;
+  // Aircraft left: from walking mode, the plane button.
+  release();
+  if (pc->inShootingMode()) pressIfReady("fireModeBtn");
+  else pressIfReady("planeBtn");
+  return true;
+}
+
+void MissionBot::fly(PlaneController& plane, eng::GameObject& target, float dt) {
+  (void)dt;
+  eng::Input& in = eng::input();
+  eng::Transform& self = plane.transform();
+  const eng::Vec3 at = self.position();
+  // Pure pursuit: nose on where the target is now, which ends in a chase
+  // behind it, where a missile's flight time matters least.
+  const bool onGround = !target.getComponent<PlaneScript>();
+  eng::Vec3 goal = target.transform().position() + eng::Vec3(0, onGround ? 1.2f : 0.0f, 0);
+  // A target on the ground is dived at from well out, and left again before
+  // the ground comes up: out to 140 m and 45 m above it, then in.
+  if (onGround) {
+    const eng::Vec3 flatAway{at.x - goal.x, 0, at.z - goal.z};
+    const float out = glm::length(flatAway);
+    if (out > 140.0f) diving_ = true;
+    if (out < 35.0f || at.y - mapGroundHeight(at.x, at.z) < 18.0f) diving_ = false;
+    if (!diving_) goal = goal + eng::normalizeOrZero(flatAway) * 160.0f + eng::Vec3(0, 45.0f, 0);
+  }
+  // The aim ray runs from the chase camera through a point above the plane,
+  // a few degrees under the nose: put that line on the goal.
+  const eng::Vec3 from = at + eng::Vec3(0, 2.2f, 0);
+  const eng::Vec3 d = goal - from;
+  const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  const float wantHeading = std::atan2(d.x, d.z) * eng::kRad2Deg;
+  float wantPitch = -std::atan2(d.y, flat) * eng::kRad2Deg - 3.0f;  // nose down is positive
+  // Never lower than 15 m over the ground.
+  if (at.y - mapGroundHeight(at.x, at.z) < 15.0f) wantPitch = std::min(wantPitch, -20.0f);
+  const eng::Vec3 e = self.eulerAngles();
+  float headingErr = eng::deltaAngle(e.y, wantHeading);
+  const float pitchNow = PlaneController::ClampAngle(e.x);
+  float pitchErr = std::clamp(wantPitch, -45.0f, 45.0f) - pitchNow;
+  // Close to the line, steer the crosshair's own ray onto the target: the
+  // chase camera lags the turns, so the nose alone is not enough.
+  eng::Transform* rig = plane.mainCam.get();
+  if (rig && std::fabs(headingErr) < 12.0f && std::fabs(pitchErr) < 12.0f && at.y - mapGroundHeight(at.x, at.z) >= 15.0f) {
+    const eng::Vec3 r = goal - rig->position();
+    const eng::Vec3 re = rig->eulerAngles();
+    headingErr = eng::deltaAngle(re.y, std::atan2(r.x, r.z) * eng::kRad2Deg);
+    pitchErr = -std::atan2(r.y, std::sqrt(r.x * r.x + r.z * r.z)) * eng::kRad2Deg - PlaneController::ClampAngle(re.x);
+    if (pitchNow + pitchErr > 45.0f || pitchNow + pitchErr < -45.0f) pitchErr = 0.0f;
+  }
+  // The stick turns a whole degree a step or nothing: small dead zones keep
+  // the line within about a metre at missile range.
+  in.setAxis(inputs::kHorizontal, kBot, headingErr > 0.8f ? 1.0f : headingErr < -0.8f ? -1.0f : 0.0f);
+  in.setAxis(inputs::kVertical, kBot, pitchErr > 0.4f ? 1.0f : pitchErr < -0.4f ? -1.0f : 0.0f);
+  // Full throttle to close in, matched to the target's pace near it.
+  const float distance = glm::length(target.transform().position() - at);
+  const float wantThrottle = distance > 35.0f || onGround ? 1.0f : 0.6f;
+  const float throttleNow = plane.planeSlider ? plane.planeSlider->value() : plane.throttle();
+  in.setAxis(inputs::kPlaneThrottle, kBot, std::clamp((wantThrottle - throttleNow) * 5.0f, -1.0f, 1.0f));
+  // Missiles when the crosshair's ray is on the target.
+  eng::RaycastHit hit;
+  const bool onTarget = rig && eng::Physics::raycast(rig->position(), rig->forward(), hit, 1000.0f, layers::kAimMask) &&
+                        hit.gameObject() &&
+                        (hit.gameObject() == &target || hit.gameObject()->transform().isChildOf(&target.transform()));
+  in.setButton(inputs::kFireBullets, kBot, onTarget);
+  // Missiles from behind it: one crossing the line of sight would be gone
+  // from the aim point by the time they got there.
+  const WayPoints* mover = target.getComponent<WayPoints>();
+  const eng::Vec3 away = target.transform().position() - at;
+  const bool behind = !mover || !mover->move || eng::angleBetween(target.transform().forward(), away) < 30.0f;
+  if (onTarget && behind && distance < 90.0f && (!onGround || diving_)) in.pressButton(inputs::kFireMissile);
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class PlaneController;
+
 class MissionBot : public eng::Script<MissionBot> {
  public:
   void update() override;
@@ -36,6 +38,11 @@ class MissionBot : public eng::Script<MissionBot> {
   void look(const eng::Vec3& from, const eng::Vec3& at, float dt);
   void release();
   bool findCover(const eng::Vec3& body, const eng::Vec3& threat, eng::Vec3& spot) const;
+  // The plane: takes to the air while aircraft are left, chases them (and
+  // the turrets and vehicles) and shoots them down with missile pairs; lands
+  // as the robot for what is left on the ground once the sky is clear. True when it had the controls this frame.
+  bool flightStep(float dt);
+  void fly(PlaneController& plane, eng::GameObject& target, float dt);
 
   // ---- The car: ground targets are fought from the car, which closes in
   // fast and faces each target with both guns, and fires its missile at
@@ -66,6 +73,7 @@ class MissionBot : public eng::Script<MissionBot> {
   float coverHealth_ = 1e9f;  // health when it last took cover
   std::vector<eng::Vec3> hazards_;  // mines and deep water to keep clear of
   bool hazardsRead_ = false;
+  bool diving_ = false;  // the plane is running in at a ground target
 };
 
 }  // namespace game

@@ -20,7 +20,12 @@
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/ProgressKeys.h"
+#include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
+#include "game/player/PlaneController.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/cameras/CameraSmoothFollow.h"
 
 namespace game {
 namespace {
@@ -39,7 +44,9 @@ void PlayerController::registerMethods(eng::MethodsOf<PlayerController>& m) {
       .add("StompHit", &PlayerController::StompHit)
       .add("UnStomp", &PlayerController::UnStomp)
       .add("LeftFoot", &PlayerController::LeftFoot)
-      .add("RightFoot", &PlayerController::RightFoot);
+      .add("RightFoot", &PlayerController::RightFoot)
+      .add("PlaneTransform", &PlayerController::PlaneTransform)
+      .add("ActuallTransform", &PlayerController::ActuallTransform);
 }
 
 void PlayerController::start() {
@@ -61,11 +68,18 @@ void PlayerController::start() {
 void PlayerController::onEnable() {
   transforming = false;
   EnableAllControlles();
+  // The plane button comes with the robot (mission start, back from the
+  // car), except just back from the plane, when it returns 2 s later.
+  if (!backFromPlane && !shootingMode) setActive(planeBtn, true);
+  backFromPlane = false;
 }
 
 // While the robot is out of play (hidden before its mission, flying, dead)
 // its on-screen controls are too, so nothing presses them meanwhile.
-void PlayerController::onDisable() { DisableAllControlles(); }
+void PlayerController::onDisable() {
+  DisableAllControlles();
+  setActive(planeBtn, false);  // plane: no change of form while out of play
+}
 
 void PlayerController::EnableAllControlles() {
   for (const auto& c : disableControlles) setActive(c, true);
@@ -111,6 +125,7 @@ void PlayerController::setShootingMode(bool on) {
     if (crossHair) crossHair->gameObject().setActive(true);
     setActive(carBtn, false);
     setActive(jumpBtn, false);
+    setActive(planeBtn, false);  // plane: no change of form while aiming
     setActive(fireButton, true);
     setActive(stompButton, false);
     if (modeImage) modeImage->overrideSprite = overRideSprite;
@@ -133,6 +148,7 @@ void PlayerController::setShootingMode(bool on) {
   setActive(gunMesh, false);
   setActive(jumpBtn, true);
   setActive(carBtn, true);
+  setActive(planeBtn, true);  // plane: the button is back with the walk
   if (eng::RectTransform* c = crossHair.get()) c->setLocalPosition({0.0f, 0.0f});
   if (eng::Transform* d = dumyUperRotation.get()) d->setLocalRotation(eng::Quat(1, 0, 0, 0));
   if (eng::ParticleStream* b = bullets.get()) b->transform().setLocalRotation(eng::Quat(1, 0, 0, 0));
@@ -279,6 +295,52 @@ void PlayerController::LeftFoot() {
 
 void PlayerController::RightFoot() {
   if (eng::AudioSource* a = myAudio.get(); a && rightFootStep) a->playOneShot(rightFootStep);
+}
+
+// ---- The change into the plane -----------------------------------------------------------
+
+// The plane button: the robot folds into the plane over 1.2 s (the effect
+// and its sound meanwhile), then the plane component takes the body over.
+void PlayerController::PlaneTransform() {
+  if (transforming) return;
+  transforming = true;
+  backFromPlane = true;  // the next enable is the landing
+  DisableAllControlles();
+  setActive(transformer, true);
+  if (eng::Transform* t = transform().child(0)) t->gameObject().setActive(false);
+  if (eng::AudioSource* a = myAudio.get()) a->play();
+  invoke("ActuallTransform", 1.2f);
+}
+
+void PlayerController::ActuallTransform() {
+  eng::GameObject& go = gameObject();
+  setActive(transformer, false);
+  if (auto* c = go.getComponent<CharacterMovement>()) c->setEnabled(false);
+  if (CharacterUserControl* u = tpu.get()) u->setEnabled(false);
+  if (eng::Animator* a = anime.get()) a->setEnabled(false);
+  PlaneController* plane = go.getComponent<PlaneController>();
+  if (plane) plane->setEnabled(true);
+  if (eng::Transform* t = transform().child(1)) t->gameObject().setActive(true);
+  setActive(planeBtn, false);
+  if (plane) plane->EnableRobotButton();
+  setActive(robotControlles, false);
+  if (auto* body = go.getComponent<eng::Rigidbody>()) {
+    body->setUseGravity(false);
+    body->interpolation = eng::Interpolation::None;
+  }
+  if (auto* c = go.getComponent<eng::CapsuleCollider>()) {
+    c->setAxis(eng::Axis::Z);
+    c->setHeight(planeCapsuleHeight);
+    c->setCenter(planeCapsuleCenter);
+  }
+  transform().setPosition(transform().position() + eng::Vec3(0.0f, 0.5f, 0.0f));
+  setActive(planeControlles, true);
+  if (crossHair) crossHair->gameObject().setActive(true);
+  if (eng::Transform* rig = mainCam.get()) {
+    if (auto* follow = rig->gameObject().getComponent<eng::SmoothFollow>()) follow->setEnabled(false);
+    if (auto* chase = rig->gameObject().getComponent<CameraSmoothFollow>()) chase->setEnabled(true);
+  }
+  setEnabled(false);
 }
 
 }  // namespace game

@@ -49,6 +49,10 @@ class PlayerController : public eng::Script<PlayerController> {
   void LeftFoot();
   void RightFoot();
 
+  // The change into the plane.
+  void PlaneTransform();
+  void ActuallTransform();
+
   // What the robot is doing: aiming (shooting mode), busy with a stomp (no
   // mode switch or second stomp meanwhile), holding the gun's trigger.
   bool inShootingMode() const { return shootingMode; }
@@ -80,6 +84,12 @@ class PlayerController : public eng::Script<PlayerController> {
   eng::AudioClipPtr stompSound;
   eng::Ref<eng::GameObject> stompObj;
   eng::AudioClipPtr leftFootStep, rightFootStep;
+  // Used by the change into the plane.
+  eng::Ref<eng::GameObject> transformer;
+  eng::Ref<eng::GameObject> robotControlles, planeControlles;
+  // The robot body's capsule in flight.
+  float planeCapsuleHeight = 3.5f;
+  eng::Vec3 planeCapsuleCenter{0.0f, 0.5f, 0.0f};
 
  private:
   void weaponStep();
@@ -98,6 +108,7 @@ class PlayerController : public eng::Script<PlayerController> {
   eng::Ref<CharacterUserControl> tpu;
   eng::Ref<eng::Animator> anime;
   eng::Ref<eng::AudioSource> myAudio;
+  bool backFromPlane = false;  // set by the change into the plane until the robot is back
 };
 
 }  // namespace game

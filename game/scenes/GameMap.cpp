@@ -1,4 +1,5 @@
 #include "game/scenes/GameMap.h"
+#include "game/scenes/CargoPlane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ const Model kModels[] = {
     {"airfield", [](eng::Transform& p) -> eng::GameObject& { return models::airfield(&p); }, 0.0f},
     {"hangar", [](eng::Transform& p) -> eng::GameObject& { return models::hangar(&p); }, 0.0f},
     {"controlTower", [](eng::Transform& p) -> eng::GameObject& { return models::controlTower(&p); }, 0.0f},
-    {"cargoPlane", [](eng::Transform& p) -> eng::GameObject& { return models::cargoPlane(&p); }, 0.0f},
+    {"cargoPlane", [](eng::Transform& p) -> eng::GameObject& { return cargoPlaneWithSequence(p); }, 0.0f},
     {"fuelTank", fuelTank, kTankHeight * 0.5f},
 };
 const Model* findModel(std::string_view name) {

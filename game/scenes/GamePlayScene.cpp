@@ -30,6 +30,7 @@
 #include "game/scenes/RobotRig.h"
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
+#include "game/scenes/WayPointLoops.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -114,6 +115,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::GameObject& groups = e.create("Objectives");
   eng::GameObject& starts = e.create("StartPoints");
   eng::GameObject& zones = e.create("missionStartPoints");
+  eng::GameObject& wayPointRoot = e.create("WayPoints");
   gm.missionStartPoints = &zones;
   for (size_t i = 0; i < missions.size(); ++i) {
     const MissionData& m = missions[i];
@@ -134,6 +136,11 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
                                       group.transform(), at, m.targets[k].heading);
       if (t) t->setLayerRecursively(layers::kTargets);
     }
+    // Travelling targets (the aircraft): their waypoint loops and movers.
+    const WayPointLoopSet loops = buildWayPointLoops(m, "Mission" + n, wayPointRoot.transform());
+    for (size_t k = 0; k < m.targets.size(); ++k)
+      if (eng::Transform* t = group.transform().find("Mission" + n + "Target" + std::to_string(k + 1)))
+        addMover(t->gameObject(), m.targets[k], loops);
     group.setActive(false);
     gm.objectives.push_back(&group);
     eng::GameObject& zone = e.create("MissionZone" + n, &zones.transform());
@@ -177,6 +184,9 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   carBody.setLayerRecursively(layers::kPlayer);
   gm.bulletParticles.push_back(&robotRig.controller->bullets->gameObject());
   gm.bulletParticles.push_back(&robotRig.controller->muzzle->gameObject());
+  // The plane button and the plane's controls go at the end of a mission too.
+  gm.disableControlles.push_back(robotRig.controller->planeBtn);
+  gm.disableControlles.push_back(robotRig.controller->planeControlles);
 
   eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -28}, {420, 30});
   eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {0, 0}, {420, 22}, kAccent);

@@ -21,6 +21,7 @@
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/InputNames.h"
+#include "game/scenes/PlaneRig.h"
 
 namespace game {
 namespace {
@@ -184,6 +185,9 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   desk.shortcuts = {{inputs::kKeyShootingMode, &mode.gameObject()}, {inputs::kKeyShootingModeAlt, &mode.gameObject()}, {inputs::kKeyStomp, &stomp.gameObject()}};
   desk.gated = {{inputs::kFireBullets, &fire.gameObject()}, {inputs::kFireMissile, missileObj}, {inputs::kJump, &jump.gameObject()}};
   desk.mouseLookWhile = &panel.gameObject();
+
+  // The plane: its component, model parts, controls and keys.
+  buildPlaneRig(out, hud);
   return out;
 }
 
