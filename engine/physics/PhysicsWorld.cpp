@@ -687,6 +687,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 dir;
   btVector3 from, to;
   const btCollisionObject* excluded = nullptr;
+  bool exactBoxes = true;
   mutable Collider* hitCollider = nullptr;
   mutable btVector3 normal;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -697,7 +698,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       if (!((mask >> (c->gameObject().layer() & 31)) & 1u)) return false;
       // Boxes (most of the scenery) are answered here, exactly and much
       // faster than by Bullet's general convex cast.
-      if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (exactBoxes && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
         const btTransform inv = o->getWorldTransform().inverse();
         const btVector3 lo = inv * from;
@@ -808,6 +809,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   cb.dir = bt::v(dir);
   cb.from = bt::v(origin);
   cb.to = bt::v(to);
+  cb.exactBoxes = exactBoxRays_;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
   impl_->world.rayTest(bt::v(origin), bt::v(to), cb);
   if (!cb.hitCollider) return false;
