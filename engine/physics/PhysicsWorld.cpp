@@ -227,8 +227,12 @@ void PhysicsWorld::buildCollider(Collider& c) {
   unlinkCollider(c);
   if (!c.live_) return;
   const Vec3 scale = glm::abs(c.transform().lossyScale());
-  c.shape_ = c.makeShape(scale);
-  c.builtScale_ = scale;
+  // A collider switched off and on again (a pooled copy) keeps its shape.
+  if (!c.shape_ || c.shapeStale_ || scale != c.builtScale_) {
+    c.shape_ = c.makeShape(scale);
+    c.builtScale_ = scale;
+    c.shapeStale_ = false;
+  }
   if (!c.shape_) return;
   Rigidbody* body = c.staticOnly() ? nullptr : PhysicsWorldAccess::owningBody(c);
   const int layer = (body ? body->gameObject() : c.gameObject()).layer() & 31;
@@ -347,8 +351,21 @@ void PhysicsWorld::buildBody(Rigidbody& b) {
     auto& found = impl_->scratch;
     found.clear();
     b.gameObject().getComponentsInChildren<Collider>(found);
+    bool adopting = false;
     for (Collider* c : found)
-      if (c->live_ && c->body_ != &b && PhysicsWorldAccess::owningBody(*c) == &b) queue(*c);
+      if (c->live_ && c->body_ != &b && PhysicsWorldAccess::owningBody(*c) == &b) {
+        queue(*c);
+        adopting = adopting || (!c->isTrigger && !c->staticOnly());
+      }
+    // Pieces to adopt first: the body comes back after them and enters the
+    // world once, with its whole shape (a body switched on again would
+    // otherwise enter, leave and enter Bullet's broadphase in one go).
+    if (adopting && !b.waitedForPieces_) {
+      b.waitedForPieces_ = true;
+      queue(b);
+      return;
+    }
+    b.waitedForPieces_ = false;
     if (b.shapeDirty_) {
       b.compound_->recalculateLocalAabb();
       b.shapeDirty_ = false;

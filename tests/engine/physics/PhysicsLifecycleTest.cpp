@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace eng {
 namespace {
 
@@ -111,6 +113,37 @@ TEST(PhysicsLifecycleTest, RandomComingsAndGoingsLeaveNothingDangling) {
       EXPECT_TRUE(isFinite(g->transform().position()));
     }
   }
+}
+
+// A body switched off and on again (a reused copy) enters Bullet's world once
+// with the shape it had, and only a changed collider gets a new shape.
+TEST(PhysicsLifecycleTest, ABodySwitchedOnAgainKeepsItsShapeAndFallsAsBefore) {
+  Log::setEcho(false);
+  Engine engine;
+  installPhysics(engine);
+  GameObject& floor = engine.create("Floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.addComponent<BoxCollider>().setSize({40, 1, 40});
+  GameObject& ball = engine.create("Ball");
+  ball.transform().setPosition({0, 5, 0});
+  auto& sphere = ball.addComponent<SphereCollider>();
+  sphere.setRadius(0.5f);
+  auto& body = ball.addComponent<Rigidbody>();
+  engine.frame(0.02f);
+  const btCollisionShape* shape = body.bulletBody()->getCollisionShape();
+  ball.setActive(false);
+  engine.frame(0.02f);
+  ball.transform().setPosition({0, 5, 0});
+  ball.setActive(true);
+  ASSERT_NE(body.bulletBody(), nullptr);
+  EXPECT_EQ(body.bulletBody()->getCollisionShape(), shape);
+  for (int i = 0; i < 150; ++i) engine.frame(0.02f);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // it fell and rests on the floor
+  sphere.setRadius(0.25f);
+  engine.frame(0.02f);
+  EXPECT_NE(body.bulletBody()->getCollisionShape(), shape);
+  for (int i = 0; i < 50; ++i) engine.frame(0.02f);
+  EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.05f);
 }
 
 }  // namespace
