@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletGlue.h"
+#include "engine/physics/BulletMemory.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/Rigidbody.h"
@@ -94,7 +95,7 @@ bool PhysicsWorldAccess::meet(const btCollisionObject* a, const btCollisionObjec
   return dynA || dynB;
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld() : impl_((bt::recycleSmallBlocks(), std::make_unique<Impl>())) {
   for (uint32_t& m : layerMasks_) m = 0xffffffffu;
   impl_->world.setGravity(bt::v(gravity_));
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
