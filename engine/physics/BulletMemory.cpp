@@ -10,6 +10,7 @@
 
 namespace eng::bt {
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // Each block has a 16-byte header before it: its size class (-1: not
@@ -90,6 +91,7 @@ void release(void* p) {
 }
 
 }  // namespace
+#endif
 
 void recycleSmallBlocks() {
 #if defined(__SANITIZE_ADDRESS__)
