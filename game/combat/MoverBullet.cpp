@@ -19,7 +19,7 @@ void launchProjectile(eng::Behaviour& projectile, int32_t lifetime, float speed)
 // Taken up again from its pool: off it goes once more (the first launch waits
 // for start, as every copy's does).
 void MoverBullet::onEnable() {
-  if (started_) launch();
+  if (started_ && CopyPool::holds(gameObject())) launch();
 }
 
 void MoverBullet::start() {
