@@ -1,5 +1,7 @@
 #include "game/combat/CopyPool.h"
 
+#include "game/combat/PoolTimer.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -43,6 +45,15 @@ eng::GameObject& CopyPool::take(const eng::GameObject& original, const eng::Vec3
   }
   eng::GameObject& go = eng::engine().instantiate(original, position, rotation);
   eng::engine().state<Pools>().copies.push_back({&go, const_cast<eng::GameObject*>(&original), false});
+  return go;
+}
+
+eng::GameObject& CopyPool::takeFor(float seconds, const eng::GameObject& original, const eng::Vec3& position,
+                                   const eng::Quat& rotation) {
+  eng::GameObject& go = take(original, position, rotation);
+  PoolTimer* timer = go.getComponent<PoolTimer>();
+  if (!timer) timer = &go.addComponent<PoolTimer>();
+  timer->seconds = seconds;
   return go;
 }
 

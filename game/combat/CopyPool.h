@@ -15,6 +15,10 @@ class CopyPool {
   // An active copy of `original` at that pose: an idle pooled one when there
   // is one, else a new copy that joins the pool.
   static eng::GameObject& take(const eng::GameObject& original, const eng::Vec3& position, const eng::Quat& rotation);
+  // The same, and the copy comes back by itself `seconds` after it is taken
+  // (an effect that plays out), where a lone copy would be destroyed then.
+  static eng::GameObject& takeFor(float seconds, const eng::GameObject& original, const eng::Vec3& position,
+                                  const eng::Quat& rotation);
   // Puts a copy made by take() back, inactive; false (and nothing done) for
   // any other object.
   static bool giveBack(eng::GameObject& copy);

@@ -327,5 +327,23 @@ TEST_F(CombatTest, PooledBulletsGoBackAndAreLaunchedAgain) {
   EXPECT_TRUE(player->activeSelf());
 }
 
+// An effect taken for a time plays out and goes back by itself; the next blast
+// reuses it, switched on again (so its particles and sound start over).
+TEST_F(CombatTest, ABlastTakenForATimeGoesBackAndIsReused) {
+  eng::GameObject& first = CopyPool::takeFor(2.0f, *blastTemplate, {1, 0, 1}, eng::Quat(1, 0, 0, 0));
+  run(1.0f);
+  EXPECT_TRUE(first.activeSelf());
+  run(1.5f);
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_EQ(CopyPool::idleCount(*blastTemplate), 1u);
+  eng::GameObject& second = CopyPool::takeFor(2.0f, *blastTemplate, {5, 0, 5}, eng::Quat(1, 0, 0, 0));
+  EXPECT_EQ(&second, &first);
+  EXPECT_TRUE(second.activeSelf());
+  EXPECT_FLOAT_EQ(second.transform().position().x, 5.0f);
+  run(1.0f);
+  EXPECT_TRUE(second.activeSelf());  // its time starts again at each take
+  EXPECT_EQ(count("Blast(Clone)"), 1);
+}
+
 }  // namespace
 }  // namespace game
