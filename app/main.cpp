@@ -1,10 +1,15 @@
 // The `trimorph` executable: command line, the first scene, the frame loop in
 // a window or headless, scenario files and the run dump.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <fstream>
+#include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/automation/CommandLine.h"
@@ -29,6 +34,31 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 60.0;
 // A run whose clock is held nearly still (a paused game) must still end.
 constexpr long long kMaxHeadlessFrames = 5'000'000;
+
+// p50, p95 and p99 of frame times in milliseconds.
+nlohmann::json percentiles(std::vector<double> ms) {
+  nlohmann::json j = {{"p50", 0.0}, {"p95", 0.0}, {"p99", 0.0}, {"max", 0.0}};
+  if (ms.empty()) return j;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&ms](double q) { return ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
+  j["p50"] = at(0.50);
+  j["p95"] = at(0.95);
+  j["p99"] = at(0.99);
+  j["max"] = ms.back();
+  return j;
+}
+
+void writeFrameStats(const std::string& path, const std::vector<double>& updateMs, const std::vector<double>& drawMs,
+                     bool drawing) {
+  const nlohmann::json j = {{"frames", updateMs.size()},
+                            {"drawing", drawing},
+                            {"cores", std::thread::hardware_concurrency()},
+                            {"updateMs", percentiles(updateMs)},
+                            {"drawMs", percentiles(drawMs)}};
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << j.dump(2) << "\n";
+  if (!out) eng::Log::error("Cannot write the frame stats " + path);
+}
 
 int run(const eng::Options& opt) {
   eng::Scenario scenario;
@@ -70,6 +100,7 @@ int run(const eng::Options& opt) {
   if (!opt.headless || opt.render) {
     eng::DisplayOptions dopt;
     dopt.window = !opt.headless;
+    dopt.drawOffscreen = opt.render;
     display = eng::Display::open(engine, dopt);
     if (!display && !opt.headless) {
       std::fprintf(stderr, "trimorph: no display could be opened; run with --headless\n");
@@ -110,6 +141,7 @@ int run(const eng::Options& opt) {
   const double seconds = opt.seconds.value_or(scripted || windowed || bot ? 1e30 : kDefaultHeadlessSeconds);
   if (!bounded && !scripted && !windowed && !bot) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
   long long frames = 0;
+  std::vector<double> updateMs, drawMs;  // per frame, for --stats
   for (;;) {
     if (scripted) scenario.step(engine);
     if (engine.quitRequested) break;
@@ -121,12 +153,19 @@ int run(const eng::Options& opt) {
       eng::Log::error("The run reached its frame limit before it ended");
       break;
     }
+    const auto frameStart = std::chrono::steady_clock::now();
     if (windowed && !opt.dt) {
-      const auto now = std::chrono::steady_clock::now();
-      engine.frame(std::chrono::duration<float>(now - last).count());
-      last = now;
+      engine.frame(std::chrono::duration<float>(frameStart - last).count());
+      last = frameStart;
     } else {
       engine.frame(dt);
+    }
+    if (!opt.stats.empty()) {
+      // The frame's drawing happens at its end; the rest is the update.
+      const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+      const double draw = display && engine.presenting ? display->lastDrawSeconds() * 1e3 : 0.0;
+      drawMs.push_back(draw);
+      updateMs.push_back(std::max(0.0, total - draw));
     }
     ++frames;
     if (windowed) display->pace();
@@ -138,6 +177,7 @@ int run(const eng::Options& opt) {
     else
       std::printf("Screenshot: %s\n", opt.screenshot.c_str());
   }
+  if (!opt.stats.empty()) writeFrameStats(opt.stats, updateMs, drawMs, display != nullptr);
   eng::Prefs::store().flush();
   if (!opt.dump.empty()) eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr);
   if (scripted) {

@@ -54,13 +54,15 @@ void BM_GamePlayMissionFrame(benchmark::State& state) {
   e.frame(0.0f);
   game::GameManager::instance->gameObject().getComponent<game::UIManager1>()->HelpOK();
   game::GameManager::instance->playerHealth = 1e9f;
-  for (int i = 0; i < 600; ++i) e.frame(1.0f / 60.0f);  // into the fight
+  // Into the fight, long enough for the pools of shots to hold all in flight.
+  for (int i = 0; i < 900; ++i) e.frame(1.0f / 60.0f);
   const long long before = bench::heapAllocations();
   for (auto _ : state) e.frame(1.0f / 60.0f);
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_GamePlayMissionFrame)->Unit(benchmark::kMicrosecond);
+// A fixed minute of the fight, well inside the mission's time limit.
+BENCHMARK(BM_GamePlayMissionFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 // The car: one frame of driving round in circles west of the first mission's
 // start, out of the soldiers' range, with both guns firing (their rays and

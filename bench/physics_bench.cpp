@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "AllocCounter.h"
+#include "HeapCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -59,7 +59,7 @@ void BM_ClosestRayAgainst400Boxes(benchmark::State& state) {
   PhysicsWorld& w = PhysicsWorld::get();
   RaycastHit hit;
   size_t i = 0, hits = 0;
-  const long long before = bench::gAllocations.load();
+  const long long before = bench::heapAllocations();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const auto& ray = table[i++ & 1023];
@@ -70,7 +70,7 @@ void BM_ClosestRayAgainst400Boxes(benchmark::State& state) {
   state.counters["rays_per_ms"] = static_cast<double>(state.iterations()) / ms;
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
   state.counters["allocs_per_ray"] =
-      static_cast<double>(bench::gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ClosestRayAgainst400Boxes)->Arg(50)->Arg(1000000);
 
@@ -105,17 +105,16 @@ void BM_PhysicsStepYard(benchmark::State& state) {
   player.addComponent<Walker>();
   for (int i = 0; i < 200; ++i) e.frame(0.02f);  // warm the caches and pair lists
   PhysicsWorld& w = PhysicsWorld::get();
-  const long long before = bench::gAllocations.load();
+  const long long before = bench::heapAllocations();
   for (auto _ : state) w.simulate(0.02f);
   state.counters["allocs_per_step"] =
-      static_cast<double>(bench::gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsStepYard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::countBulletAllocations();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "AllocCounter.h"
+#include "HeapCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -131,14 +131,14 @@ void BM_ShooterGalleryTick(benchmark::State& state) {
   Engine e;
   buildGallery(e);
   for (int i = 0; i < 300; ++i) e.frame(1.0f / 60);
-  const long long before = bench::gAllocations.load();
+  const long long before = bench::heapAllocations();
   const long long steps = PhysicsWorld::get().steps();
   const long long swept = PhysicsWorld::sweptMotions();
   for (auto _ : state) e.frame(0.02f);
   state.counters["ticks"] = static_cast<double>(PhysicsWorld::get().steps() - steps);
   state.counters["ccd_clamped_motions"] = static_cast<double>(PhysicsWorld::sweptMotions() - swept);
   state.counters["allocs_per_tick"] =
-      static_cast<double>(bench::gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ShooterGalleryTick)->Unit(benchmark::kMicrosecond);
 
@@ -164,7 +164,6 @@ BENCHMARK(BM_ShooterGallery3000Ticks)->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::countBulletAllocations();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

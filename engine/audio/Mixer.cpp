@@ -6,7 +6,7 @@
 namespace eng {
 
 Mixer::VoiceId Mixer::play(AudioClipPtr clip, const VoiceParams& params) {
-  if (!clip || clip->samples.empty()) return 0;
+  if (!clip || clip->data().empty()) return 0;  // made here, on the game's thread, before any mixing
   VoiceId id = next_++;
   if (next_ == 0) next_ = 1;
   voices_.push_back({id, std::move(clip), params, 0.0, false});
@@ -47,7 +47,7 @@ void Mixer::run(float* out, int frames) {
   for (Voice& v : voices_) {
     const VoiceParams& p = v.params;
     if (p.paused || v.ended) continue;
-    const auto& s = v.clip->samples;
+    const auto& s = v.clip->data();
     const double len = double(s.size());
     const double step = double(std::max(p.pitch, 0.0f)) * double(v.clip->sampleRate) / double(rate_);
     float groupVol = p.group == AudioGroup::Music ? musicVolume : effectsVolume;

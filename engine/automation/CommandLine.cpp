@@ -27,7 +27,7 @@ const char* usageText() {
          "  --help               this text\n"
          "  --version            the game's version\n"
          "  --headless           no window and no audio device\n"
-         "  --render             draw offscreen when headless (for screenshots)\n"
+         "  --render             draw every frame offscreen when headless\n"
          "  --autoplay           the bot plays the current mission\n"
          "  --scene NAME         start in the scene NAME\n"
          "  --dt SECONDS         fixed frame time (1/60 by default when headless)\n"
@@ -38,7 +38,8 @@ const char* usageText() {
          "  --script FILE        run a scenario file (see docs/scenarios.md)\n"
          "  --dump FILE          write what happened as JSON at the end\n"
          "  --host-log FILE      write the events sent to the host to FILE ('-': stdout)\n"
-         "  --screenshot FILE    write a PNG of the last frame at the end (needs --render or a window)\n";
+         "  --screenshot FILE    write a PNG of the last frame at the end (needs --render or a window)\n"
+         "  --stats FILE         write the frame times of update and draw (p50, p95, p99) as JSON at the end\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -109,6 +110,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.hostLog)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
+    } else if (a == "--stats") {
+      if (!value(o.stats)) return r;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

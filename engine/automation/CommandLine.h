@@ -13,7 +13,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  bool render = false;     // offscreen drawing when headless, for screenshots
+  bool render = false;     // headless: draw every frame offscreen (timed, and for screenshots)
   bool autoplay = false;   // the bot plays the current mission
   std::string scene;       // first scene; empty: the game's first
   std::optional<float> dt; // fixed frame time; 1/60 by default when headless
@@ -25,6 +25,7 @@ struct Options {
   std::string dump;
   std::string hostLog;
   std::string screenshot;  // a picture of the last frame, written at the end
+  std::string stats;       // frame-time percentiles of update and draw, written at the end
 };
 
 struct ParseResult {

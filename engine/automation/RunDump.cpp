@@ -16,6 +16,7 @@ nlohmann::json makeRunDump(const Engine& e, const Scenario* scenario) {
   d["scene"] = e.activeScene() ? e.activeScene()->name() : "";
   d["frames"] = e.clock().frameCount;
   d["gameTime"] = e.clock().time;
+  d["sceneBuildMs"] = e.activeScene() ? e.activeScene()->buildMs() : 0.0;
   json prefs = json::object();
   for (const auto& [k, v] : Prefs::store().values()) prefs[k] = v;
   d["prefs"] = prefs;

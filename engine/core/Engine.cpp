@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,13 @@
 #include "engine/core/Log.h"
 
 namespace eng {
+
+namespace {
+// Milliseconds of the wall clock, for the scene build time.
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 namespace {
 // The running engine; the one place that knows which engine that is.
 Engine* gEngine = nullptr;
@@ -596,7 +604,9 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int index) {
   background_->index = index;
   background_->scene = std::make_unique<Scene>(registry_[static_cast<size_t>(index)].name, index);
   building_ = background_->scene.get();
+  const double t0 = wallMs();
   background_->steps = registry_[static_cast<size_t>(index)].builder(*background_->scene);
+  background_->scene->buildMs_ += (wallMs() - t0);
   building_ = nullptr;
   return background_->op;
 }
@@ -605,7 +615,9 @@ void Engine::stepBackgroundLoad() {
   if (!background_ || background_->built) return;
   Background& bg = *background_;
   building_ = bg.scene.get();
+  const double t0 = wallMs();
   const bool more = bg.steps.step();
+  bg.scene->buildMs_ += (wallMs() - t0);
   building_ = nullptr;
   if (!more) bg.built = true;
   bg.op->progress_ = 0.9f * std::clamp(bg.steps.progress(), 0.0f, 1.0f);
@@ -636,7 +648,9 @@ void Engine::activateLoadedScene() {
       go->activeInHierarchy_ = go->activeSelf_ && !go->template_ && (!p || p->gameObject().activeInHierarchy_);
     }
   pendingAwake_.insert(pendingAwake_.end(), bg->awakes.begin(), bg->awakes.end());
+  const double t0 = wallMs();
   runPendingAwakes();
+  active_->buildMs_ += (wallMs() - t0);
   bg->op->progress_ = 1.0f;
   bg->op->done_ = true;
 }
@@ -648,6 +662,7 @@ void Engine::flushSceneLoad() {
   unloadActiveScene();
   active_ = std::make_unique<Scene>(registry_[static_cast<size_t>(index)].name, index);
   building_ = active_.get();
+  const double t0 = wallMs();
   ++deferDepth_;
   BuildSteps steps = registry_[static_cast<size_t>(index)].builder(*active_);
   while (steps.step()) {
@@ -655,6 +670,7 @@ void Engine::flushSceneLoad() {
   --deferDepth_;
   building_ = nullptr;
   runPendingAwakes();
+  active_->buildMs_ = (wallMs() - t0);
 }
 
 // ---- The frame -----------------------------------------------------------------------

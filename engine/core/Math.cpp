@@ -32,6 +32,20 @@ Vec3 toEuler(const Quat& q) {
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
+  if (up == kUp) {
+    // The common case (aiming, turning to face something) in closed form: a
+    // turn about the vertical (half-way between +Z and the heading) times a
+    // tilt about the side axis, normalised once. Several times cheaper than
+    // building the basis and converting it.
+    const float h = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const float len = std::sqrt(h * h + forward.y * forward.y);
+    const float yawW = h + forward.z;
+    if (h > 1e-6f * len && yawW > 1e-4f * h) {
+      const float pitchW = len + h;
+      const Quat q(yawW * pitchW, -yawW * forward.y, forward.x * pitchW, forward.x * forward.y);
+      return glm::normalize(q);
+    }
+  }
   Vec3 f = normalizeOrZero(forward);
   if (f == Vec3(0)) return Quat(1, 0, 0, 0);
   Vec3 r = glm::cross(up, f);

@@ -63,10 +63,15 @@ class Scene {
   Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+  // Wall-clock milliseconds its builder took, with the awakes of its objects
+  // (a background load adds up its steps).
+  double buildMs() const { return buildMs_; }
 
  private:
+  friend class Engine;
   std::string name_;
   int buildIndex_;
+  double buildMs_ = 0.0;
 };
 
 // What a background load reports. Progress runs to 0.9 while the scene is

@@ -11,9 +11,9 @@ Mat4 Transform::localToWorld() const {
   return parent_ ? parent_->localToWorld() * m : m;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::parentedPosition() const { return parent_->transformPoint(localPosition_); }
 
-Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
+Quat Transform::parentedRotation() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

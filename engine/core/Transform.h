@@ -29,9 +29,10 @@ class Transform {
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
   void setLocalEulerAngles(const Vec3& e) { localRotation_ = fromEuler(e); }
 
-  // World values.
-  Vec3 position() const;
-  Quat rotation() const;
+  // World values. Root objects (most of a scene) answer inline: the physics
+  // step reads every collider's pose each step.
+  Vec3 position() const { return parent_ ? parentedPosition() : localPosition_; }
+  Quat rotation() const { return parent_ ? parentedRotation() : localRotation_; }
   Vec3 lossyScale() const;
   void setPosition(const Vec3& p);
   void setRotation(const Quat& q);
@@ -76,6 +77,8 @@ class Transform {
 
  private:
   friend class Engine;
+  Vec3 parentedPosition() const;
+  Quat parentedRotation() const;
   GameObject* owner_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};

@@ -32,6 +32,7 @@ GameObject& Collider::touchedObject() const {
 }
 
 void Collider::shapeChanged() {
+  shapeStale_ = true;
   if (live_) PhysicsWorld::get().queue(*this);
 }
 

@@ -62,6 +62,7 @@ class Collider : public Behaviour {
 
   std::unique_ptr<btCollisionShape> shape_;
   Vec3 builtScale_{0};
+  bool shapeStale_ = true;  // a setter changed what the shape is made of
   // Own collision object: static scenery, or a trigger (which rides along with its body).
   std::unique_ptr<btCollisionObject> object_;
   Rigidbody* body_ = nullptr;     // compound owner or trigger's body; kept by the world

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletGlue.h"
+#include "engine/physics/BulletMemory.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/Rigidbody.h"
@@ -94,7 +95,7 @@ bool PhysicsWorldAccess::meet(const btCollisionObject* a, const btCollisionObjec
   return dynA || dynB;
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld() : impl_((bt::recycleSmallBlocks(), std::make_unique<Impl>())) {
   for (uint32_t& m : layerMasks_) m = 0xffffffffu;
   impl_->world.setGravity(bt::v(gravity_));
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
@@ -227,8 +228,12 @@ void PhysicsWorld::buildCollider(Collider& c) {
   unlinkCollider(c);
   if (!c.live_) return;
   const Vec3 scale = glm::abs(c.transform().lossyScale());
-  c.shape_ = c.makeShape(scale);
-  c.builtScale_ = scale;
+  // A collider switched off and on again (a pooled copy) keeps its shape.
+  if (!c.shape_ || c.shapeStale_ || scale != c.builtScale_) {
+    c.shape_ = c.makeShape(scale);
+    c.builtScale_ = scale;
+    c.shapeStale_ = false;
+  }
   if (!c.shape_) return;
   Rigidbody* body = c.staticOnly() ? nullptr : PhysicsWorldAccess::owningBody(c);
   const int layer = (body ? body->gameObject() : c.gameObject()).layer() & 31;
@@ -347,8 +352,21 @@ void PhysicsWorld::buildBody(Rigidbody& b) {
     auto& found = impl_->scratch;
     found.clear();
     b.gameObject().getComponentsInChildren<Collider>(found);
+    bool adopting = false;
     for (Collider* c : found)
-      if (c->live_ && c->body_ != &b && PhysicsWorldAccess::owningBody(*c) == &b) queue(*c);
+      if (c->live_ && c->body_ != &b && PhysicsWorldAccess::owningBody(*c) == &b) {
+        queue(*c);
+        adopting = adopting || (!c->isTrigger && !c->staticOnly());
+      }
+    // Pieces to adopt first: the body comes back after them and enters the
+    // world once, with its whole shape (a body switched on again would
+    // otherwise enter, leave and enter Bullet's broadphase in one go).
+    if (adopting && !b.waitedForPieces_) {
+      b.waitedForPieces_ = true;
+      queue(b);
+      return;
+    }
+    b.waitedForPieces_ = false;
     if (b.shapeDirty_) {
       b.compound_->recalculateLocalAabb();
       b.shapeDirty_ = false;
@@ -687,6 +705,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 dir;
   btVector3 from, to;
   const btCollisionObject* excluded = nullptr;
+  bool exactBoxes = true;
   mutable Collider* hitCollider = nullptr;
   mutable btVector3 normal;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -697,7 +716,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       if (!((mask >> (c->gameObject().layer() & 31)) & 1u)) return false;
       // Boxes (most of the scenery) are answered here, exactly and much
       // faster than by Bullet's general convex cast.
-      if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (exactBoxes && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
         const btTransform inv = o->getWorldTransform().inverse();
         const btVector3 lo = inv * from;
@@ -808,6 +827,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   cb.dir = bt::v(dir);
   cb.from = bt::v(origin);
   cb.to = bt::v(to);
+  cb.exactBoxes = exactBoxRays_;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
   impl_->world.rayTest(bt::v(origin), bt::v(to), cb);
   if (!cb.hitCollider) return false;

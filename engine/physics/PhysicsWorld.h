@@ -89,6 +89,12 @@ class PhysicsWorld : public Subsystem {
                   float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                   QueryTriggers triggers = QueryTriggers::Collide);
 
+  // Rays meet scenery boxes through the engine's own exact box test (on by
+  // default), or, switched off, through Bullet's general ray test like every
+  // other shape (to compare the two).
+  void setExactBoxRays(bool on) { exactBoxRays_ = on; }
+  bool exactBoxRays() const { return exactBoxRays_; }
+
   // Raised by the vehicle and others that step with the world.
   void addAction(btActionInterface* action);
   void removeAction(btActionInterface* action);
@@ -149,6 +155,7 @@ class PhysicsWorld : public Subsystem {
   std::vector<Event> firing_;
   long long steps_ = 0;
   float lastStep_ = 0.02f;
+  bool exactBoxRays_ = true;
 };
 
 // Engine set-up: installs the physics world (components also install it on first use).

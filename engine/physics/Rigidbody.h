@@ -148,6 +148,7 @@ class Rigidbody : public Script<Rigidbody, Component> {
   bool shapeDirty_ = false;
   bool fresh_ = false;     // (re)activated: starts at rest
   bool massDirty_ = false;
+  bool waitedForPieces_ = false;  // its colliders are being built before it enters the world
   int builtLayer_ = -1;
   float builtDrag_ = -1.0f, builtAngularDrag_ = -1.0f;
   bool builtContinuous_ = false;

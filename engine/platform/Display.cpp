@@ -210,11 +210,16 @@ void Display::presentFrame() {
   float step = clock.fixedDeltaTime > 0 ? clock.fixedDeltaTime : 0.02f;
   renderer_->stats().physicsTicks = int(std::lround((clock.fixedTime - lastFixedTime_) / double(step)));
   lastFixedTime_ = clock.fixedTime;
-  // Offscreen, frames are drawn only for screenshots.
-  if (offscreen()) return;
+  // Offscreen, frames are drawn only for screenshots unless asked for each.
+  if (offscreen() && !options_.drawOffscreen) return;
+  const uint64_t t0 = SDL_GetPerformanceCounter();
   Vec2 size = drawableSize();
   renderer_->render(int(size.x), int(size.y));
-  if (!offscreen()) SDL_GL_SwapWindow(window_);
+  if (offscreen())
+    glFinish();  // the time drawn is the time the frame took, not the time to queue it
+  else
+    SDL_GL_SwapWindow(window_);
+  lastDrawSeconds_ = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
 }
 
 void Display::pace() {

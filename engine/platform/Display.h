@@ -33,7 +33,8 @@ class UiSystem;
 class AudioSystem;
 
 struct DisplayOptions {
-  bool window = true;  // false: offscreen, for screenshots
+  bool window = true;  // false: offscreen
+  bool drawOffscreen = false;  // offscreen: draw every frame, else only for screenshots
   int width = 1280, height = 720;
   bool vsync = true;
   int samples = 0;  // multisampling of the window's edges (0: none)
@@ -53,6 +54,8 @@ class Display {
   bool screenshot(const std::string& pngPath);
   // Draws and shows one frame (the present hook calls it).
   void presentFrame();
+  // Wall seconds the last presentFrame spent drawing (finished, offscreen).
+  double lastDrawSeconds() const { return lastDrawSeconds_; }
   // Sleeps what is left of the frame when Engine::app.targetFrameRate is set.
   void pace();
 
@@ -88,6 +91,7 @@ class Display {
   bool appliedOnce_ = false;
   double lastPresent_ = 0.0;
   double lastFixedTime_ = 0.0;
+  double lastDrawSeconds_ = 0.0;
   uint64_t frameStart_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/CopyPool.h"
 #include "game/combat/Damage.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
@@ -80,7 +81,7 @@ void EnemyFireGrounded::update() {
 
 void EnemyFireGrounded::Shoot(eng::Transform& muzzle, eng::Transform& player) {
   nextFireTime = static_cast<float>(eng::Time::time());
-  if (eng::GameObject* b = bullet.get()) eng::engine().instantiate(*b, muzzle.position(), muzzle.rotation());
+  if (eng::GameObject* b = bullet.get()) CopyPool::take(*b, muzzle.position(), muzzle.rotation());
   muzzle.lookAt(player.position());
   if (eng::Physics::raycast(muzzle.position(), muzzle.forward(), hit, eng::kInfinity, layerMask) && hit.gameObject())
     applyHit(*hit.gameObject(), hits::enemyShot(shotDamage));

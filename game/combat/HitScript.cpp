@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/CopyPool.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Tags.h"
 
@@ -19,10 +20,8 @@ void HitScript::onTriggerEnter(eng::Collider& other) { spring(other.touchedObjec
 void HitScript::spring(eng::GameObject& touched) {
   if (!touched.compareTag(tags::kPlayer) || !once) return;
   once = false;
-  eng::GameObject* copy = nullptr;
-  if (eng::GameObject* b = blast.get()) copy = &eng::engine().instantiate(*b, transform().position(), eng::Quat(1, 0, 0, 0));
+  if (eng::GameObject* b = blast.get()) CopyPool::takeFor(2.0f, *b, transform().position(), eng::Quat(1, 0, 0, 0));
   touched.setActive(false);
-  if (copy) eng::engine().destroy(*copy, 2.0f);
   startRoutine(LoseAfterBlast());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/CopyPool.h"
 #include "game/combat/Damage.h"
 #include "game/combat/MoverBullet.h"
 
@@ -15,8 +16,7 @@ void MissileMover::onCollisionEnter(const eng::Collision& contact) {
   applyHit(*contact.gameObject, hits::missile(damage));
   if (eng::GameObject* effect = collisionEffect.get()) {
     const eng::Vec3 at = contact.contactCount > 0 ? contact.contacts[0].point : transform().position();
-    eng::GameObject& copy = eng::engine().instantiate(*effect, at, transform().rotation());
-    eng::engine().destroy(copy, 2.0f);
+    CopyPool::takeFor(2.0f, *effect, at, transform().rotation());
   }
   eng::engine().destroy(gameObject());
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/combat/CopyPool.h"
 #include "game/gameplay/GameManager.h"
 
 namespace game {
@@ -17,8 +18,7 @@ void disableTargetCollider(eng::GameObject& go) {
 void spawnBlast(const eng::Ref<eng::GameObject>& blast, const eng::Transform& at) {
   eng::GameObject* b = blast.get();
   if (!b) return;
-  eng::GameObject& copy = eng::engine().instantiate(*b, at.position(), at.rotation());
-  eng::engine().destroy(copy, 2.0f);
+  CopyPool::takeFor(2.0f, *b, at.position(), at.rotation());
 }
 
 void PlaneScript::ReduceEnemyHealth(float damage) {

@@ -48,9 +48,15 @@ void normalize(std::vector<float>& x, float peak) {
   for (float& v : x) v *= peak / m;
 }
 
-void add(const char* name, std::vector<float> x, float peak = 0.9f) {
-  normalize(x, peak);
-  eng::AudioClips::add(eng::AudioClip{name, kRate, std::move(x)});
+// Registers the clip; its samples are synthesized the first time it plays.
+template <class Synth>
+void add(const char* name, Synth synth, float peak = 0.9f) {
+  eng::AudioClip clip{name, kRate, {}, [synth, peak] {
+                        std::vector<float> x = synth();
+                        normalize(x, peak);
+                        return x;
+                      }};
+  eng::AudioClips::add(std::move(clip));
 }
 
 std::vector<float> gunBurst() {
@@ -185,18 +191,18 @@ std::vector<float> jingle(const std::vector<float>& notes, float noteLength) {
 
 void registerSounds() {
   if (eng::AudioClips::find("WinJingle")) return;
-  add("GunBurst", gunBurst());
-  add("MissileLaunch", missile());
-  add("Explosion", explosion(), 1.0f);
-  add("EngineLoop", engineLoop(), 0.6f);
-  add("IdleLoop", idleLoop(), 0.5f);
-  add("Footstep", footstep(), 0.7f);
-  add("Stomp", stomp(), 1.0f);
-  add("Transform", transformSound(), 0.8f);
-  add("UiClick", click(1800.0f, 0.05f), 0.5f);
-  add("TypeClick", click(3200.0f, 0.02f), 0.35f);
-  add("WinJingle", jingle({523.25f, 659.25f, 783.99f, 1046.5f}, 0.14f), 0.7f);
-  add("LoseJingle", jingle({392.0f, 349.23f, 311.13f, 261.63f}, 0.22f), 0.7f);
+  add("GunBurst", gunBurst);
+  add("MissileLaunch", missile);
+  add("Explosion", explosion, 1.0f);
+  add("EngineLoop", engineLoop, 0.6f);
+  add("IdleLoop", idleLoop, 0.5f);
+  add("Footstep", footstep, 0.7f);
+  add("Stomp", stomp, 1.0f);
+  add("Transform", transformSound, 0.8f);
+  add("UiClick", [] { return click(1800.0f, 0.05f); }, 0.5f);
+  add("TypeClick", [] { return click(3200.0f, 0.02f); }, 0.35f);
+  add("WinJingle", [] { return jingle({523.25f, 659.25f, 783.99f, 1046.5f}, 0.14f); }, 0.7f);
+  add("LoseJingle", [] { return jingle({392.0f, 349.23f, 311.13f, 261.63f}, 0.22f); }, 0.7f);
 }
 
 }  // namespace game::sounds

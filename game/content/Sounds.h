@@ -1,5 +1,6 @@
-// The game's sounds, synthesized at start-up (no sound files) and registered
-// by name in eng::AudioClips. registerSounds() makes them once.
+// The game's sounds, synthesized (no sound files) and registered by name in
+// eng::AudioClips. registerSounds() registers them once; each clip is
+// synthesized when it first plays, so a headless run makes none it never plays.
 //
 //   "GunBurst"       a short burst of gunfire
 //   "MissileLaunch"  whoosh of a launched missile

@@ -78,6 +78,29 @@ TEST(Mixer, PitchChangesSpeedAndOneShotsEnd) {
   EXPECT_EQ(m.voiceCount(), 0);
 }
 
+// A clip with a recipe is made once, when first played or measured, whichever
+// copy asks; the mixer then plays what it made.
+TEST(Mixer, ARecipeClipIsMadeOnceOnFirstUse) {
+  int made = 0;
+  eng::AudioClip recipe;
+  recipe.sampleRate = 1000;
+  recipe.make = [&made] {
+    ++made;
+    return std::vector<float>(100, 0.5f);
+  };
+  const eng::AudioClip copy = recipe;
+  auto clip = std::make_shared<const eng::AudioClip>(recipe);
+  EXPECT_EQ(made, 0);
+  eng::Mixer m(1000);
+  const auto id = m.play(clip, eng::VoiceParams{});
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(id, 0u);
+  EXPECT_NEAR(run(m, 1)[0], 0.5f, 0.2f);
+  EXPECT_FLOAT_EQ(copy.length(), 0.1f);
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  EXPECT_EQ(made, 1);
+}
+
 TEST(Mixer, MuteAndSilenceKeepThePosition) {
   eng::Mixer m(1000);
   eng::VoiceParams p;

@@ -221,16 +221,19 @@ TEST(ScenarioProbe, RecordsPoseVelocityAndHealthAndChecksThem) {
 }
 
 TEST(CommandLine, GoodAndBadArguments) {
-  auto ok = parseCommandLine({"--headless", "--scene", "GamePlay", "--dt", "0.02", "--seed", "7", "--frames", "10"});
+  auto ok = parseCommandLine(
+      {"--headless", "--scene", "GamePlay", "--dt", "0.02", "--seed", "7", "--frames", "10", "--render", "--stats", "s.json"});
   EXPECT_TRUE(ok.error.empty());
   EXPECT_TRUE(ok.options.headless);
   EXPECT_EQ(ok.options.scene, "GamePlay");
   EXPECT_FLOAT_EQ(*ok.options.dt, 0.02f);
   EXPECT_EQ(ok.options.seed, 7u);
   EXPECT_EQ(*ok.options.frames, 10);
+  EXPECT_TRUE(ok.options.render);
+  EXPECT_EQ(ok.options.stats, "s.json");
   const std::vector<std::vector<std::string>> bad = {
       {"--fast"}, {"--dt"}, {"--dt", "0"}, {"--dt", "abc"}, {"--seconds", "-1"}, {"--frames", "1.5"},
-      {"--seed", "x"}, {"--scene"}, {"--dt", "nan"}};
+      {"--seed", "x"}, {"--scene"}, {"--dt", "nan"}, {"--stats"}};
   for (const auto& args : bad) EXPECT_FALSE(parseCommandLine(args).error.empty()) << args[0];
 }
 

@@ -2,10 +2,12 @@
 // subsystems, and a second engine after the first: nothing carried over.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/automation/RunDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleStream.h"
@@ -51,6 +53,35 @@ BuildSteps buildPair(Scene&) {
   co_return;
 }
 BuildSteps buildEmpty(Scene&) { co_return; }
+
+// A builder that takes at least 2 ms of wall time in each of its two steps.
+void busyFor(double ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+BuildSteps buildSlow(Scene&) {
+  busyFor(2.0);
+  co_yield 0.5f;
+  engine().create("late").addComponent<Mortal>();
+  busyFor(2.0);
+}
+
+// The time a scene took to build, whether loaded at once or over frames, is
+// the scene's and goes into the run dump.
+TEST_F(LifeTest, ASceneKeepsItsBuildTimeForTheDump) {
+  Engine e;
+  e.registerScene("Slow", buildSlow);
+  e.loadScene("Slow");
+  e.frame(0.02f);
+  ASSERT_NE(e.activeScene(), nullptr);
+  EXPECT_GE(e.activeScene()->buildMs(), 4.0);
+  EXPECT_DOUBLE_EQ(makeRunDump(e, nullptr)["sceneBuildMs"].get<double>(), e.activeScene()->buildMs());
+  auto op = e.loadSceneAsync("Slow");
+  for (int i = 0; i < 10 && !op->isDone(); ++i) e.frame(0.02f);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_GE(e.activeScene()->buildMs(), 4.0);
+}
 
 // Every way an object goes runs one sequence: children first; per object its
 // routines stop, every behaviour is disabled then destroyed, then every

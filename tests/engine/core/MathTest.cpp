@@ -57,5 +57,22 @@ TEST(LookRotation, FacesTheDirectionAndHandlesDegenerateInput) {
   EXPECT_FLOAT_EQ(q.w, 1.0f);
 }
 
+// Looking along any heading, near-vertical and straight behind (the edges of
+// the closed form for the world's up), the result is a unit rotation whose
+// forward is the direction and whose right stays level (no roll).
+TEST(LookRotation, UprightAlongEveryHeading) {
+  const Vec3 directions[] = {{0, 0, 1},       {0, 0, -1},        {1e-4f, 0, -1},  {-1e-4f, 0.3f, -1},
+                             {3, 0, 4},       {-2, -5, 0.5f},    {0.01f, 1, 0},   {0, -1, 0.001f},
+                             {-1, 0, -1e-6f}, {250, 40, -1000}};
+  for (const Vec3& d : directions) {
+    SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
+    const Quat q = lookRotation(d);
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+    expectNear(q * kForward, glm::normalize(d));
+    EXPECT_NEAR((q * kRight).y, 0.0f, 1e-4f);
+    EXPECT_GE((q * kUp).y, -1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace eng

@@ -2,6 +2,8 @@
 // world steps and answers queries: nothing may dangle (run under the sanitizers).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -11,6 +13,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+
+#include <btBulletDynamicsCommon.h>
 
 namespace eng {
 namespace {
@@ -111,6 +115,62 @@ TEST(PhysicsLifecycleTest, RandomComingsAndGoingsLeaveNothingDangling) {
       EXPECT_TRUE(isFinite(g->transform().position()));
     }
   }
+}
+
+// A body switched off and on again (a reused copy) enters Bullet's world once
+// with the shape it had, and only a changed collider gets a new shape.
+TEST(PhysicsLifecycleTest, ABodySwitchedOnAgainKeepsItsShapeAndFallsAsBefore) {
+  Log::setEcho(false);
+  Engine engine;
+  installPhysics(engine);
+  GameObject& floor = engine.create("Floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.addComponent<BoxCollider>().setSize({40, 1, 40});
+  GameObject& ball = engine.create("Ball");
+  ball.transform().setPosition({0, 5, 0});
+  auto& sphere = ball.addComponent<SphereCollider>();
+  sphere.setRadius(0.5f);
+  auto& body = ball.addComponent<Rigidbody>();
+  engine.frame(0.02f);
+  const btCollisionShape* shape = body.bulletBody()->getCollisionShape();
+  ball.setActive(false);
+  engine.frame(0.02f);
+  ball.transform().setPosition({0, 5, 0});
+  ball.setActive(true);
+  ASSERT_NE(body.bulletBody(), nullptr);
+  EXPECT_EQ(body.bulletBody()->getCollisionShape(), shape);
+  for (int i = 0; i < 150; ++i) engine.frame(0.02f);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // it fell and rests on the floor
+  sphere.setRadius(0.25f);
+  engine.frame(0.02f);
+  EXPECT_NE(body.bulletBody()->getCollisionShape(), shape);
+  for (int i = 0; i < 50; ++i) engine.frame(0.02f);
+  EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.05f);
+}
+
+// Bullet's small blocks come back for reuse once a world exists: the next
+// block of a size is the one just freed; every block keeps Bullet's alignment,
+// and large or over-aligned ones are served too.
+TEST(PhysicsLifecycleTest, BulletBlocksAreRecycled) {
+  Engine engine;
+  installPhysics(engine);
+  for (size_t size : {size_t(8), size_t(100), size_t(1024), size_t(5000)}) {
+    void* a = btAlignedAlloc(size, 16);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u) << size;
+    std::memset(a, 0xab, size);
+    btAlignedFree(a);
+    void* b = btAlignedAlloc(size, 16);
+#if !defined(__SANITIZE_ADDRESS__)  // sanitizer builds keep Bullet's own allocator
+    if (size <= 1024) {
+      EXPECT_EQ(a, b) << size;
+    }
+#endif
+    btAlignedFree(b);
+  }
+  void* wide = btAlignedAlloc(200, 64);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 64, 0u);
+  btAlignedFree(wide);
 }
 
 }  // namespace

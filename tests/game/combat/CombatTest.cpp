@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/ProgressStore.h"
+#include "game/combat/CopyPool.h"
 #include "game/combat/Damage.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/HitScript.h"
@@ -293,6 +294,55 @@ TEST_F(CombatTest, MoverBulletVanishesAtFirstContactWithoutDamage) {
   run(0.5f);
   EXPECT_EQ(count("Slug(Clone)"), 0);
   EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f);
+}
+
+// A pooled shot goes back at its first contact and when its lifetime ends,
+// instead of being destroyed, and the next take reuses it: at the new pose,
+// launched again along its new heading. Other objects are not the pool's.
+TEST_F(CombatTest, PooledBulletsGoBackAndAreLaunchedAgain) {
+  eng::GameObject& b = e.createTemplate("Slug");
+  b.addComponent<eng::Rigidbody>().setUseGravity(false);
+  b.addComponent<eng::SphereCollider>().setRadius(0.1f);
+  b.addComponent<MoverBullet>().Lifetime = 1;
+  b.getComponent<MoverBullet>()->Speed = 30;
+  eng::GameObject& first = CopyPool::take(b, {0, 1, 6}, eng::fromEuler(0, 180, 0));  // at the player
+  run(0.5f);
+  EXPECT_TRUE(CopyPool::holds(first));
+  EXPECT_FALSE(first.activeSelf());  // hit the robot, back in the pool
+  EXPECT_EQ(CopyPool::idleCount(b), 1u);
+  EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f);
+
+  eng::GameObject& again = CopyPool::take(b, {20, 1, 0}, eng::fromEuler(0, 90, 0));  // away along +x
+  EXPECT_EQ(&again, &first);
+  EXPECT_TRUE(again.activeSelf());
+  EXPECT_EQ(CopyPool::idleCount(b), 0u);
+  run(0.25f);
+  EXPECT_GT(again.transform().position().x, 24.0f);  // 30 m/s for a quarter second
+  run(1.0f);
+  EXPECT_FALSE(again.activeSelf());  // its second lifetime is over: back, not destroyed
+  EXPECT_EQ(count("Slug(Clone)"), 1);
+  EXPECT_EQ(CopyPool::idleCount(b), 1u);
+
+  EXPECT_FALSE(CopyPool::giveBack(*player));
+  EXPECT_TRUE(player->activeSelf());
+}
+
+// An effect taken for a time plays out and goes back by itself; the next blast
+// reuses it, switched on again (so its particles and sound start over).
+TEST_F(CombatTest, ABlastTakenForATimeGoesBackAndIsReused) {
+  eng::GameObject& first = CopyPool::takeFor(2.0f, *blastTemplate, {1, 0, 1}, eng::Quat(1, 0, 0, 0));
+  run(1.0f);
+  EXPECT_TRUE(first.activeSelf());
+  run(1.5f);
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_EQ(CopyPool::idleCount(*blastTemplate), 1u);
+  eng::GameObject& second = CopyPool::takeFor(2.0f, *blastTemplate, {5, 0, 5}, eng::Quat(1, 0, 0, 0));
+  EXPECT_EQ(&second, &first);
+  EXPECT_TRUE(second.activeSelf());
+  EXPECT_FLOAT_EQ(second.transform().position().x, 5.0f);
+  run(1.0f);
+  EXPECT_TRUE(second.activeSelf());  // its time starts again at each take
+  EXPECT_EQ(count("Blast(Clone)"), 1);
 }
 
 }  // namespace
