@@ -470,11 +470,11 @@ void MissionBot::driveCar(float dt) {
   // Each gun fires along its own muzzle, the two rays meeting well ahead: close
   // in they pass either side of a soldier, so the nearer gun's ray is laid on
   // the target rather than the car's nose.
-  auto* guns2 = car->gameObject().getComponent<CarController>();
+  auto* carGuns = car->gameObject().getComponent<CarController>();
   float gunError = error;
-  if (guns2) {
+  if (carGuns) {
     float best = 1e30f;
-    for (const eng::Ref<eng::Transform>* ref : {&guns2->bulletSpawnPoint1, &guns2->bulletSpawnPoint2})
+    for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2})
       if (eng::Transform* m = ref->get()) {
         const eng::Vec3 f = m->forward();
         const float e = eng::deltaAngle(std::atan2(f.x, f.z) * eng::kRad2Deg,
@@ -498,7 +498,7 @@ void MissionBot::driveCar(float dt) {
     brake = speed > 1.0f ? 1.0f : 0.0f;
     steer = -steer;
   } else {
-    // Inch round until the guns bear: they fire where the car faces.
+    // Inch round until a gun bears: each fires along its own muzzle.
     const bool bearing = std::fabs(gunError) <= kCarAimed;
     throttle = bearing ? 0.0f : 0.45f;
     steer = std::clamp(gunError / 8.0f, -1.0f, 1.0f);
@@ -538,8 +538,8 @@ void MissionBot::driveCar(float dt) {
   // The guns fire where the car faces.
   const float aimError = eng::angleBetween(forward, to);
   bool onTarget = visible && distance < kCarFireRange && aimError < kCarAimed + 8.0f / std::max(distance, 1.0f);
-  if (guns2 && visible && distance < kCarFireRange)  // or either gun's own ray on it
-    for (const eng::Ref<eng::Transform>* ref : {&guns2->bulletSpawnPoint1, &guns2->bulletSpawnPoint2}) {
+  if (carGuns && visible && distance < kCarFireRange)  // or either gun's own ray on it
+    for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2}) {
       eng::Transform* m = ref->get();
       eng::RaycastHit ray;
       if (m && eng::Physics::raycast(m->position(), m->forward(), ray, kCarFireRange) && ray.gameObject() &&
