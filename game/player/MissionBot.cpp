@@ -15,6 +15,7 @@
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/player/CarController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlaneController.h"
 #include "game/scenery/WayPoints.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr auto kBot = eng::InputSource::Bot;
 constexpr float kEngageDistance = 32.0f;  // closes in to about this
 constexpr float kFireCone = 2.5f;         // degrees off the target that still fire
+constexpr float kSkyElevation = 34.0f;    // degrees up at most, for an aircraft
+constexpr double kFruitlessChase = 40.0;  // seconds in the air without a hit
 }  // namespace
 
 bool MissionBot::pressIfReady(const char* name) {
@@ -257,7 +260,15 @@ void MissionBot::fight(float dt) {
 
   // Close in while the target is far or hidden; go round what blocks the way.
   float stick = 0.0f;
-  if (distance > kEngageDistance || !visible) {
+  // An aircraft from the ground: far enough back that it stays under the
+  // highest the view looks up.
+  const bool skyTarget = target->getComponent<PlaneScript>() != nullptr;
+  const float standBack = (aim.y - body->position().y) / std::tan(glm::radians(kSkyElevation));
+  if (skyTarget && distance < standBack) {
+    stick = -1.0f;
+  } else if (skyTarget) {
+    stick = 0.0f;
+  } else if (distance > kEngageDistance || !visible) {
     stick = 1.0f;
     eng::RaycastHit block;
     const eng::Vec3 chest = body->position() + eng::Vec3(0, 1.2f, 0);
@@ -456,6 +467,22 @@ void MissionBot::driveCar(float dt) {
   }
   want += carDetour_;
   const float error = eng::deltaAngle(heading, want);
+  // Each gun fires along its own muzzle, the two rays meeting well ahead: close
+  // in they pass either side of a soldier, so the nearer gun's ray is laid on
+  // the target rather than the car's nose.
+  auto* carGuns = car->gameObject().getComponent<CarController>();
+  float gunError = error;
+  if (carGuns) {
+    float best = 1e30f;
+    for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2})
+      if (eng::Transform* m = ref->get()) {
+        const eng::Vec3 f = m->forward();
+        const float e = eng::deltaAngle(std::atan2(f.x, f.z) * eng::kRad2Deg,
+                                        std::atan2(aim.x - m->position().x, aim.z - m->position().z) * eng::kRad2Deg);
+        if (std::fabs(e) < std::fabs(best)) best = e;
+      }
+    if (best < 1e29f) gunError = best;
+  }
   float steer = std::clamp(error / 25.0f, -1.0f, 1.0f);
   float throttle = 0.0f, brake = 0.0f;
   if (carReverseLeft_ > 0.0f) {  // backing out of a wedge, or round to face a target close by
@@ -471,10 +498,10 @@ void MissionBot::driveCar(float dt) {
     brake = speed > 1.0f ? 1.0f : 0.0f;
     steer = -steer;
   } else {
-    // Inch round until the guns bear: they fire where the car faces.
-    const bool bearing = std::fabs(error) <= kCarAimed;
+    // Inch round until a gun bears: each fires along its own muzzle.
+    const bool bearing = std::fabs(gunError) <= kCarAimed;
     throttle = bearing ? 0.0f : 0.45f;
-    steer = std::clamp(error / 8.0f, -1.0f, 1.0f);
+    steer = std::clamp(gunError / 8.0f, -1.0f, 1.0f);
     brake = std::fabs(speed) > 1.5f || bearing ? 1.0f : 0.0f;
   }
   // Stuck against something, or hung up on it: back out and try again.
@@ -510,7 +537,15 @@ void MissionBot::driveCar(float dt) {
 
   // The guns fire where the car faces.
   const float aimError = eng::angleBetween(forward, to);
-  const bool onTarget = visible && distance < kCarFireRange && aimError < kCarAimed + 8.0f / std::max(distance, 1.0f);
+  bool onTarget = visible && distance < kCarFireRange && aimError < kCarAimed + 8.0f / std::max(distance, 1.0f);
+  if (carGuns && visible && distance < kCarFireRange)  // or either gun's own ray on it
+    for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2}) {
+      eng::Transform* m = ref->get();
+      eng::RaycastHit ray;
+      if (m && eng::Physics::raycast(m->position(), m->forward(), ray, kCarFireRange) && ray.gameObject() &&
+          (ray.gameObject() == target || ray.gameObject()->transform().isChildOf(&target->transform())))
+        onTarget = true;
+    }
   in.setButton(inputs::kFireBullets1, kBot, onTarget);
   if (onTarget && target->compareTag(tags::kVehicle))
     if (eng::GameObject* m = gm->carMissileBtn.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile1);
@@ -552,6 +587,17 @@ bool MissionBot::flightStep(float dt) {
       (enemy ? nearestAircraft : nearestArmour) = &target;
     }
   }
+  // A chase that lands nothing for a long while (an aircraft on a loop too
+  // tight to turn inside at its own speed): down to the robot, whose gun
+  // reaches it from the ground.
+  float airHealth = 0.0f;
+  for (eng::Transform* t : group->transform().children())
+    if (PlaneScript* enemy = t->gameObject().getComponent<PlaneScript>(); enemy && t->gameObject().activeInHierarchy())
+      airHealth += std::max(0.0f, enemy->enemyHealth);
+  const double now = eng::Time::time();
+  if (!plane->enabled() || airHealth < airHealth_) airProgressAt_ = now;
+  airHealth_ = airHealth;
+  if (nearestAircraft && plane->enabled() && now - airProgressAt_ > kFruitlessChase) skyFromGround_ = true;
   // The sky first; armour from the air while up there; soldiers on foot.
   eng::GameObject* aircraft = nearestAircraft;
   eng::GameObject* airTarget = nearestAircraft ? nearestAircraft : nearestArmour;
@@ -561,9 +607,9 @@ bool MissionBot::flightStep(float dt) {
       release();
       return true;
     }
-    if (!airTarget) {
+    if (!airTarget || skyFromGround_) {
       in.setAxis(inputs::kPlaneThrottle, kBot, 0.0f);
-      if (soldiers) {
+      if (soldiers || skyFromGround_) {
         release();
         pressIfReady("robotBtn");  // down to the soldiers as the robot
       }
@@ -576,7 +622,9 @@ bool MissionBot::flightStep(float dt) {
     release();
     return pc->isTransforming() || plane->isTransforming();
   }
-  if (!aircraft) return false;
+  // Guns in numbers on the ground: the car clears them first, or they shoot
+  // the plane down while it chases the sky.
+  if (!aircraft || skyFromGround_ || wantsCar(body->position())) return false;
   // Aircraft left: from walking mode, the plane button.
   release();
   if (pc->inShootingMode()) pressIfReady("fireModeBtn");

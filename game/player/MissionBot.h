@@ -65,6 +65,9 @@ class MissionBot : public eng::Script<MissionBot> {
   double missionStart_ = -1.0;
   double endedAt_ = -1.0;
   double lastPress_ = -10.0;
+  double airProgressAt_ = 0.0;
+  float airHealth_ = 1e30f;
+  bool skyFromGround_ = false;  // the plane gave up on the aircraft
   float detour_ = 0.0f;       // heading offset while walking round something, degrees
   float detourLeft_ = 0.0f;   // seconds the detour lasts
   float coverLeft_ = 0.0f;    // seconds left in cover
