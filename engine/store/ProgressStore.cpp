@@ -243,7 +243,9 @@ bool ProgressStore::save() {
   }
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
-  const std::string text = j.dump(2) + "\n";
+  // The game's keys are ASCII; a key that is not valid UTF-8 (only a test can
+  // write one) is saved with replacement characters rather than failing the save.
+  const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const fs::path tmp = dir_ / (std::string(kFileName) + ".tmp");
 
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -206,6 +206,15 @@ TEST_F(ProgressStoreTest, AWriteOverTheFileSizeLimitIsAnError) {
   EXPECT_EQ(ProgressStore(dir).getInt("coins"), 3);
 }
 
+// A scenario can write any bytes as a key; the save must still happen.
+TEST_F(ProgressStoreTest, AKeyThatIsNotUtf8DoesNotStopTheSave) {
+  ProgressStore s(dir);
+  s.setInt("\xff\xfe", 4);
+  s.setInt("coins", 8);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(ProgressStore(dir).getInt("coins"), 8);
+}
+
 TEST_F(ProgressStoreTest, AStaleTemporaryFileIsRemovedAtStart) {
   write(dir / (std::string(ProgressStore::kFileName) + ".tmp"), "{\"coins\": 99");
   write(dir / (std::string(ProgressStore::kBackupName) + ".tmp"), "{}");

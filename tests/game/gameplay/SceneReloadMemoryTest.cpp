@@ -16,11 +16,19 @@
 #define TRIMORPH_ASAN 1
 #endif
 #ifdef TRIMORPH_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime: the heap bytes its allocator has handed out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace game {
 namespace {
+
+// The sanitizer's count is exact but its restarts are slow: fewer do.
+#ifdef TRIMORPH_ASAN
+constexpr int kWarmUp = 20, kRestarts = 40;
+#else
+constexpr int kWarmUp = 300, kRestarts = 300;
+#endif
 
 size_t heapInUse() {
 #ifdef TRIMORPH_ASAN
@@ -42,9 +50,8 @@ TEST(SceneReload, RestartsKeepTheHeapFlat) {
     for (int f = 0; f < 3; ++f) h.engine().frame(0.02f);
   };
   // Warm up: the first reloads fill caches.
-  for (int i = 0; i < 300; ++i) restart();
+  for (int i = 0; i < kWarmUp; ++i) restart();
   const size_t before = heapInUse();
-  constexpr int kRestarts = 300;
   for (int i = 0; i < kRestarts; ++i) restart();
   const long long grown = static_cast<long long>(heapInUse()) - static_cast<long long>(before);
   // A kept line or host call per restart is already ~100 bytes; a leak of
