@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path dir = [] {
     eng::Log::setEcho(false);
+    std::atexit([] { std::error_code ec; fs::remove_all(dir, ec); });
     return fs::temp_directory_path() / ("trimorph-fuzz-store-" + std::to_string(::getpid()));
   }();
   fs::remove_all(dir);
