@@ -9,6 +9,8 @@ TRIMORPH_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )
+# Only fuzz/run needs these: libFuzzer comes with clang's runtime libraries.
+TRIMORPH_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 ensure_deps() {
   local missing=()

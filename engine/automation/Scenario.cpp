@@ -17,23 +17,40 @@
 namespace eng {
 namespace {
 
+// A number an action can use as it stands: the whole word (a NUL byte ends
+// nothing early), finite, and inside a float's range, since input axes and
+// drags take floats.
 bool number(const std::string& s, double& out) {
-  if (s.empty()) return false;
+  if (s.empty() || s.find('\0') != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return errno == 0 && *end == '\0' && std::isfinite(out);
+  if (end != s.c_str() + s.size() || !std::isfinite(out)) return false;
+  if (errno == ERANGE && out != 0.0) return false;  // overflow; an underflow reads as 0
+  return std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 bool int32(const std::string& s, int& out) {
-  if (s.empty()) return false;
+  if (s.empty() || s.find('\0') != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+  if (errno != 0 || end != s.c_str() + s.size() || v < std::numeric_limits<int>::min() ||
+      v > std::numeric_limits<int>::max())
     return false;
   out = static_cast<int>(v);
   return true;
+}
+
+// The arguments were checked by the parser; these read them without throwing.
+double numberOf(const std::string& s) {
+  double d = 0.0;
+  return number(s, d) ? d : 0.0;
+}
+float floatOf(const std::string& s) { return static_cast<float>(numberOf(s)); }
+int intOf(const std::string& s) {
+  int n = 0;
+  return int32(s, n) ? n : 0;
 }
 
 // The argument shapes of each action: 'n' a name, 'f' a number, 'i' an
@@ -44,7 +61,7 @@ struct Verb {
 };
 constexpr Verb kVerbs[] = {
     {"pref", "ni"},          {"click", "n"},          {"hold", "nf"},        {"press", "n"},
-    {"key", "n"},            {"axis", "nff"},         {"drag", "nff"},       {"message", "nnR"},
+    {"key", "n"},            {"axis", "nff"},         {"drag", "nff"},       {"message", "nnR"},     {"host-message", "nnR"},
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
     {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
     {"probe", "n"},          {"expect-probe", "nnnf"},
@@ -117,6 +134,7 @@ bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
   };
   while (std::getline(in, raw)) {
     ++lineNo;
+    if (raw.find('\0') != std::string::npos) return fail("the line holds a NUL byte");
     const std::string line = raw.substr(0, raw.find('#'));
     std::istringstream words(line);
     std::vector<std::string> w;
@@ -146,7 +164,7 @@ bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
       a.args.push_back(arg);
     }
     if (rest) a.args.push_back(joinFrom(w, 3 + fixed));
-    if ((a.verb == "hold" || a.verb == "axis") && std::stod(a.args.back()) < 0)
+    if ((a.verb == "hold" || a.verb == "axis") && numberOf(a.args.back()) < 0)
       return fail("a duration cannot be negative");
     if (a.verb == "expect-probe" && !oneOf(a.args[1], kProbeFields))
       return fail("'" + a.args[1] + "' is not a probed value (exists, active, health, x, y, z, speed, pitch, heading, roll)");
@@ -201,7 +219,7 @@ void Scenario::record(const ScenarioAction& a, bool ok, std::string detail) {
 
 void Scenario::runBeforeLoad(Engine&) {
   for (const auto& a : actions_)
-    if (a.at <= 0.0 && a.verb == "pref") Prefs::setInt(a.args[0], std::stoi(a.args[1]));
+    if (a.at <= 0.0 && a.verb == "pref") Prefs::setInt(a.args[0], intOf(a.args[1]));
   prefsDone_ = true;
 }
 
@@ -229,7 +247,7 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
   const auto& g = a.args;
   const std::string& v = a.verb;
   if (v == "pref") {
-    Prefs::setInt(g[0], std::stoi(g[1]));
+    Prefs::setInt(g[0], intOf(g[1]));
   } else if (v == "click") {
     GameObject* go = e.findAny(g[0]);
     if (!go) return record(a, false, "no object named " + g[0]);
@@ -244,9 +262,9 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     record(a, false, g[0] + " has nothing to press");
   } else if (v == "hold" || v == "axis") {
     const bool axis = v == "axis";
-    const double secs = std::stod(g.back());
+    const double secs = numberOf(g.back());
     if (axis)
-      e.input().setAxis(g[0], InputSource::Script, std::stof(g[1]));
+      e.input().setAxis(g[0], InputSource::Script, floatOf(g[1]));
     else
       e.input().setButton(g[0], InputSource::Script, true);
     for (auto& h : holds_)
@@ -264,7 +282,7 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     if (!go) return record(a, false, "no object named " + g[0]);
     if (!go->activeInHierarchy()) return record(a, false, g[0] + " is not active");
     PointerEvent ev;
-    ev.delta = {std::stof(g[1]), std::stof(g[2])};
+    ev.delta = {floatOf(g[1]), floatOf(g[2])};
     bool handled = false;
     for (size_t i = 0; i < go->components().size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(go->components()[i]); b && b->isActiveAndEnabled()) {
@@ -274,13 +292,15 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     record(a, handled, handled ? "dragged" : g[0] + " takes no drag");
   } else if (v == "message") {
     e.sendMessage(g[0], g[1], g.size() > 2 ? g[2] : std::string());
+  } else if (v == "host-message") {
+    HostBridge::receive(g[0], g[1], g.size() > 2 ? g[2] : std::string());
   } else if (v == "expect-active" || v == "expect-inactive") {
     GameObject* go = e.findAny(g[0]);
     if (!go) return record(a, false, "no object named " + g[0]);
     const bool want = v == "expect-active";
     record(a, go->activeInHierarchy() == want, g[0] + (go->activeInHierarchy() ? " is active" : " is inactive"));
   } else if (v == "expect-pref") {
-    const int want = std::stoi(g[1]);
+    const int want = intOf(g[1]);
     const int got = Prefs::getInt(g[0]);
     record(a, got == want, g[0] + " = " + std::to_string(got));
   } else if (v == "expect-scene") {
@@ -304,7 +324,7 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     const ProbeSample sample = probeObject(e, g[0]);
     const std::optional<double> got = probedValue(sample, g[1]);
     if (!got) return record(a, false, g[0] + (sample.exists ? " has no " + g[1] : " does not exist"));
-    record(a, compare(*got, g[2], std::stod(g[3])), g[0] + " " + g[1] + " = " + shortNumber(*got));
+    record(a, compare(*got, g[2], numberOf(g[3])), g[0] + " " + g[1] + " = " + shortNumber(*got));
   } else if (v == "quit") {
     e.quitRequested = true;
   }

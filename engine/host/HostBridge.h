@@ -4,6 +4,8 @@
 // for the run dump), JNI (Android and a desktop JVM), or none.
 #pragma once
 
+#include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,21 +33,23 @@ struct HostCall {
   std::string className, method, arg;
 };
 
-// Records every call, and writes one line per call to a file or stdout.
+// Records the calls (the most recent kKeptCalls in memory, for scenario
+// checks and the run dump), and writes one line per call to a file or stdout.
 class RecordingHost : public HostBackend {
  public:
+  static constexpr size_t kKeptCalls = 4096;
   // `logPath` empty: no file; "-": standard output.
   explicit RecordingHost(std::string logPath = {});
   ~RecordingHost() override;
   std::unique_ptr<HostObject> construct(std::string_view className) override;
   const char* name() const override { return "recorder"; }
   void record(const HostCall& c);
-  const std::vector<HostCall>& calls() const { return calls_; }
+  const std::deque<HostCall>& calls() const { return calls_; }
 
  private:
   std::string logPath_;
   std::FILE* out_ = nullptr;
-  std::vector<HostCall> calls_;
+  std::deque<HostCall> calls_;
 };
 
 // No host at all: every construction fails, so the game drops its events.
@@ -63,8 +67,19 @@ class HostBridge {
   // Grows with every setBackend: a host object made under an older backend
   // must not be used (its backend may be gone).
   static unsigned epoch();
-  // Every call the recorder has seen, in order (empty for other backends).
+  // The calls the recorder keeps, in order (empty for other backends).
   static std::vector<HostCall> recordedCalls();
+
+  // Messages from the host application. The host may call only the methods
+  // allowed here, on the object named with them; anything else is refused
+  // with an error, so a host (or anyone speaking for it) cannot reach the
+  // game's own methods by name. Scenario files send through
+  // Engine::sendMessage directly and are not limited.
+  static void allowMessage(std::string_view objectName, std::string_view method);
+  static bool allowed(std::string_view objectName, std::string_view method);
+  // Queues an allowed message for delivery at the start of the next frame;
+  // false (and an error) when it is refused.
+  static bool receive(std::string_view objectName, std::string_view method, std::string_view arg);
 };
 
 }  // namespace eng

@@ -49,7 +49,7 @@ std::string toUtf8(JNIEnv* env, jstring s) {
 
 void JNICALL nativeSendMessage(JNIEnv* env, jclass, jstring object, jstring method, jstring arg) {
   if (!Engine::exists()) return;
-  engine().sendMessage(toUtf8(env, object), toUtf8(env, method), toUtf8(env, arg));
+  HostBridge::receive(toUtf8(env, object), toUtf8(env, method), toUtf8(env, arg));
 }
 
 class JniObject : public HostObject {

@@ -3,8 +3,8 @@
 // String. On a phone the platform hands over its VM; on a desktop (and in the
 // tests) `startVm` starts one in this process. A host class may declare
 //   static native void sendMessage(String object, String method, String arg);
-// which `registerMessageSink` binds to Engine::sendMessage, so the host can
-// talk back by name. Call it on the engine's thread only.
+// which `registerMessageSink` binds to HostBridge::receive, so the host can
+// talk back by name to the methods the game opened to it. Call it on the engine's thread only.
 #pragma once
 
 #include <jni.h>

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/host/HostBridge.h"
 #include "game/host/SendMsgAndroidUtil.h"
 
 namespace game {
@@ -32,6 +33,9 @@ ReciveAndroidMsgUtil* ReciveAndroidMsgUtil::Instance() {
 void ReciveAndroidMsgUtil::resetMark() { mark().reset(); }
 
 void ReciveAndroidMsgUtil::awake() {
+  // The host reaches this object by name, and only these two methods of it.
+  eng::HostBridge::allowMessage(gameObject().name(), "GetAndroidMsg");
+  eng::HostBridge::allowMessage(gameObject().name(), "CustomReward");
   const eng::Scene* scene = eng::engine().activeScene();
   const std::string active = scene ? scene->name() : std::string();
   if (active == mark())

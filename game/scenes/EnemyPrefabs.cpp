@@ -224,7 +224,7 @@ bool parseEnemyStats(const std::string& text, EnemyStatsByKind& out, std::string
     EnemyStats s;
     for (const auto& [field, value] : fields.items()) {
       const bool needed = std::find(kind->needs.begin(), kind->needs.end(), field) != kind->needs.end();
-      const Field* f = std::find_if(std::begin(kFields), std::end(kFields), [&](const Field& x) { return x.name == field; });
+      const Field* f = std::find_if(std::begin(kFields), std::end(kFields), [&key = field](const Field& x) { return x.name == key; });
       if (!needed || f == std::end(kFields)) {
         error = "enemies.json: " + name + ": the " + name + " has no stat \"" + field + "\"";
         return false;

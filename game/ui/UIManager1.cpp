@@ -171,17 +171,18 @@ void UIManager1::HelpOK() {
 
 void UIManager1::GameOverUI(bool status) {
   if (status) {
-    // A scene started past the last mission (the mission count after the
-    // last win) played the last one: count the win as the last mission's.
+    // A scene started with a mission index out of range (the mission count
+    // after the last win, or a damaged value) played the nearest mission:
+    // count the win as that one's, so no worse index is written back.
     const int last = std::max(missionCount() - 1, 0);
-    const int won = std::min(Prefs::getInt(keys::kActiveLevel), last);
+    const int won = std::clamp(Prefs::getInt(keys::kActiveLevel), 0, last);
     if (won == 3 && Prefs::getInt(keys::kBazoka) == 0) {
       setActive(bazokaDailog, "bazokaDailog", true);
       Prefs::setInt(keys::kBazoka, 1);
     }
     setActive(gameWinDailog, "gameWinDailog", true);
     if (won == last) setActive(nextBtn, "nextBtn", false);
-    Prefs::setInt(keys::kCoins, Prefs::getInt(keys::kCoins) + 5);
+    Prefs::addInt(keys::kCoins, 5);
     Prefs::save();
     const int next = won + 1;
     Prefs::setInt(keys::kActiveLevel, next);

@@ -46,6 +46,43 @@ TEST(ScenarioParse, MalformedLinesNameTheirLineNumber) {
   }
 }
 
+// Lines whose numbers a float cannot hold, or whose words hide a NUL byte,
+// are refused by line; a number that only underflows reads as 0 and runs.
+TEST(ScenarioParse, NumbersOutOfRangeAndNulBytesAreRefusedNotThrown) {
+  using namespace std::string_literals;
+  const std::string refused[] = {
+      "at 0.1 axis Horizontal 1e39 1\n",
+      "at 0.1 drag X 1e39 0\n",
+      "at 0.1 hold Fire 1e400\n",
+      "at 0.1 pref coins \0\n"s,
+      "at 0.1 expect-pref coins \0" "5\n"s,
+      "at 0.1 axis Horizontal \0 1\n"s,
+      "at 0.1 drag X \0 0\n"s,
+      "at 0.1 hold \0Fire 1\n"s,
+      "at 0.1 pref \0coins 1\n"s,
+  };
+  for (const std::string& text : refused) {
+    Scenario s;
+    std::string error;
+    EXPECT_FALSE(Scenario::parse(text, s, error)) << text;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << "got: " << error;
+  }
+  Log::setEcho(false);
+  Log::clear();
+  Prefs::store() = ProgressStore();
+  Engine e;
+  e.create("X");
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::parse("at 0 axis Horizontal 1e-50 1e-50\nat 0 drag X 1e-50 -1e-50\nat 0 expect-probe X x < 1e-50\n",
+                              s, error))
+      << error;
+  s.step(e);
+  EXPECT_EQ(e.input().getAxis("Horizontal"), 0.0f);
+  ASSERT_EQ(s.checks().size(), 2u);  // the drag (X takes none) and the probe
+  EXPECT_TRUE(s.checks()[1].ok);
+}
+
 TEST(ScenarioParse, SortsByTimeAndKeepsFileOrderOnTies) {
   Scenario s;
   std::string error;
