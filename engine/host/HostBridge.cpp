@@ -57,6 +57,7 @@ std::unique_ptr<HostObject> RecordingHost::construct(std::string_view className)
 
 void RecordingHost::record(const HostCall& c) {
   calls_.push_back(c);
+  ++total_;
   if (calls_.size() > kKeptCalls) calls_.pop_front();
   if (out_) {
     std::fprintf(out_, "host %s.%s(%s)\n", c.className.c_str(), c.method.c_str(), c.arg.c_str());

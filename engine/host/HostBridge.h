@@ -4,6 +4,7 @@
 // for the run dump), JNI (Android and a desktop JVM), or none.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -44,12 +45,17 @@ class RecordingHost : public HostBackend {
   std::unique_ptr<HostObject> construct(std::string_view className) override;
   const char* name() const override { return "recorder"; }
   void record(const HostCall& c);
+  // The last kKeptCalls calls, oldest first.
   const std::deque<HostCall>& calls() const { return calls_; }
+  // Every call recorded so far, kept or not: calls()[i] is call number
+  // total() - calls().size() + i, so a reader can follow the stream.
+  uint64_t total() const { return total_; }
 
  private:
   std::string logPath_;
   std::FILE* out_ = nullptr;
   std::deque<HostCall> calls_;
+  uint64_t total_ = 0;
 };
 
 // No host at all: every construction fails, so the game drops its events.

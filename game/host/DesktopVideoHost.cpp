@@ -8,10 +8,16 @@ namespace game {
 void DesktopVideoHost::update() {
   const auto* recorder = dynamic_cast<const eng::RecordingHost*>(eng::HostBridge::backend());
   if (!recorder) return;
-  const std::vector<eng::HostCall>& calls = recorder->calls();
-  if (seen_ > calls.size()) seen_ = 0;  // a new recorder
-  for (; seen_ < calls.size(); ++seen_)
-    if (calls[seen_].arg.rfind("Reward", 0) == 0) pending_.push_back({videoSeconds, calls[seen_].arg});
+  const auto& calls = recorder->calls();
+  const uint64_t total = recorder->total();
+  if (seen_ > total) seen_ = 0;  // a new recorder
+  // Calls older than the recorder keeps are gone; read on from the oldest kept.
+  const uint64_t first = total - calls.size();
+  if (seen_ < first) seen_ = first;
+  for (; seen_ < total; ++seen_) {
+    const eng::HostCall& c = calls[static_cast<size_t>(seen_ - first)];
+    if (c.arg.rfind("Reward", 0) == 0) pending_.push_back({videoSeconds, c.arg});
+  }
   if (pending_.empty()) return;
   const float dt = eng::Time::unscaledDeltaTime();
   for (Pending& p : pending_) p.left -= dt;
@@ -20,7 +26,8 @@ void DesktopVideoHost::update() {
       ++it;
       continue;
     }
-    eng::engine().sendMessage(kReceiverObject, "GetAndroidMsg", it->key);
+    // The answer comes the way a phone's would: through the host's gate.
+    eng::HostBridge::receive(kReceiverObject, "GetAndroidMsg", it->key);
     it = pending_.erase(it);
   }
 }

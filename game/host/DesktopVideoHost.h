@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class DesktopVideoHost : public eng::Script<DesktopVideoHost> {
     float left;
     std::string key;
   };
-  size_t seen_ = 0;
+  uint64_t seen_ = 0;  // host calls read so far (the recorder's total)
   std::vector<Pending> pending_;
 };
 

@@ -33,8 +33,14 @@ TEST(HostMessages, OnlyTheRewardReceiverIsOpenToTheHost) {
   h.run(4.0, 0.02f);
   EXPECT_TRUE(eng::Log::contains("自定义:25", eng::LogLevel::Info));
   EXPECT_FALSE(h.active("gameWinDailog"));
+  // The custom reward is the host's to give: it credits its amount.
+  const int rewarded = eng::Prefs::getInt(keys::kCoins);
+  EXPECT_EQ(rewarded, 7 + 25);
 
-  const std::vector<Address> methods = everyMethod(h.engine());
+  // Every other method of the scene, with any argument, is refused.
+  std::vector<Address> methods;
+  for (const Address& a : everyMethod(h.engine()))
+    if (a.first != "ReciveAndroidMsgUtil") methods.push_back(a);
   ASSERT_GT(methods.size(), 10u);
   const std::string args[] = {"", "m25", "RewardCoins", "5", "true", std::string(300, 'm'), "\xff\xfe"};
   std::mt19937 rng(7);
@@ -45,9 +51,8 @@ TEST(HostMessages, OnlyTheRewardReceiverIsOpenToTheHost) {
     if (i % 200 == 0) h.engine().frame(0.02f);
   }
   h.run(4.0, 0.02f);
-  EXPECT_GT(accepted, 0);
-  EXPECT_LT(accepted, 20000);
-  EXPECT_EQ(eng::Prefs::getInt(keys::kCoins), 7);
+  EXPECT_EQ(accepted, 0);
+  EXPECT_EQ(eng::Prefs::getInt(keys::kCoins), rewarded);
   EXPECT_EQ(eng::Prefs::getInt(keys::kUnlockLevels), 2);
   EXPECT_EQ(eng::Prefs::getInt(keys::kActiveLevel), 0);
 }
