@@ -17,18 +17,10 @@ void pitchKeys(AnimationClip& c, const char* part, std::initializer_list<std::pa
   for (const auto& [t, deg] : keys) c.key(part, kRot, t, {deg, 0, 0});
 }
 
-std::shared_ptr<AnimationClip> clip(const char* name, float length, bool loop) {
-  auto c = std::make_shared<AnimationClip>();
-  c->name = name;
-  c->length = length;
-  c->loop = loop;
-  return c;
-}
-
 // A stride of `swing` degrees each way over `length` seconds.
 std::shared_ptr<AnimationClip> stride(const char* name, float length, float swing, float knee, float bob,
                                       float speed) {
-  auto c = clip(name, length, true);
+  auto c = newClip(name, length, true);
   const float L = length;
   pitchKeys(*c, "LegL", {{0, -swing}, {L * 0.5f, swing}, {L, -swing}});
   pitchKeys(*c, "LegR", {{0, swing}, {L * 0.5f, -swing}, {L, swing}});
@@ -56,9 +48,17 @@ void clipState(eng::AnimatorController& c, const char* name, const std::shared_p
 
 }  // namespace
 
+std::shared_ptr<AnimationClip> newClip(const char* name, float length, bool loop) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = name;
+  c->length = length;
+  c->loop = loop;
+  return c;
+}
+
 std::shared_ptr<const eng::AnimatorController> robot() {
   static const std::shared_ptr<const eng::AnimatorController> built = [] {
-    auto idle = clip("RobotIdle", 2.4f, true);
+    auto idle = newClip("RobotIdle", 2.4f, true);
     pitchKeys(*idle, "UpperBody", {{0, 0}, {1.2f, 2.5f}, {2.4f, 0}});
     pitchKeys(*idle, "Head", {{0, 0}, {1.2f, -2}, {2.4f, 0}});
     idle->key("ArmL", kRot, 0, {0, 0, -4}).key("ArmL", kRot, 1.2f, {-3, 0, -6}).key("ArmL", kRot, 2.4f, {0, 0, -4});
@@ -69,13 +69,13 @@ std::shared_ptr<const eng::AnimatorController> robot() {
     auto walk = stride("RobotWalk", 1.0f, 24.0f, 38.0f, 0.04f, kRobotWalkSpeed);
     auto run = stride("RobotRun", 0.7f, 38.0f, 70.0f, 0.08f, kRobotRunSpeed);
 
-    auto air = clip("RobotAirborne", 1.0f, true);
+    auto air = newClip("RobotAirborne", 1.0f, true);
     air->key("LegL", kRot, 0, {-35, 0, 0}).key("ShinL", kRot, 0, {55, 0, 0});
     air->key("LegR", kRot, 0, {10, 0, 0}).key("ShinR", kRot, 0, {35, 0, 0});
     air->key("ArmL", kRot, 0, {-20, 0, -35}).key("ArmR", kRot, 0, {-20, 0, 35});
     air->key("Hips", kPos, 0, {0, 1.05f, 0}).key("UpperBody", kRot, 0, {8, 0, 0});
 
-    auto stomp = clip("RobotStomp", 1.2f, false);
+    auto stomp = newClip("RobotStomp", 1.2f, false);
     stomp->key("LegR", kRot, 0, Vec3{0}).key("LegR", kRot, 0.4f, {-75, 0, 0}).key("LegR", kRot, 0.55f, {-5, 0, 0})
         .key("LegR", kRot, 1.2f, Vec3{0});
     stomp->key("ShinR", kRot, 0, Vec3{0}).key("ShinR", kRot, 0.4f, {70, 0, 0}).key("ShinR", kRot, 0.55f, {5, 0, 0})
@@ -88,7 +88,7 @@ std::shared_ptr<const eng::AnimatorController> robot() {
         .key("Hips", kPos, 1.2f, {0, 1.05f, 0});
     stomp->event(0.55f, "StompHit");
 
-    auto dead = clip("RobotDead", 1.4f, false);
+    auto dead = newClip("RobotDead", 1.4f, false);
     dead->key("Hips", kPos, 0, {0, 1.05f, 0}).key("Hips", kPos, 0.5f, {0, 0.8f, -0.1f}).key("Hips", kPos, 1.0f, {0, 0.35f, -0.5f});
     dead->key("Hips", kRot, 0, Vec3{0}).key("Hips", kRot, 0.5f, {-20, 0, 4}).key("Hips", kRot, 1.0f, {-82, 0, 8});
     dead->key("LegL", kRot, 0, Vec3{0}).key("LegL", kRot, 1.0f, {-70, 0, -8});
@@ -125,15 +125,15 @@ std::shared_ptr<const eng::AnimatorController> robot() {
 
 std::shared_ptr<const eng::AnimatorController> soldier() {
   static const std::shared_ptr<const eng::AnimatorController> built = [] {
-    auto idle = clip("SoldierIdle", 2.0f, true);
+    auto idle = newClip("SoldierIdle", 2.0f, true);
     idle->key("Body", kRot, 0, Vec3{0}).key("Body", kRot, 1.0f, {3, 4, 0}).key("Body", kRot, 2.0f, Vec3{0});
     idle->key("Gun", kRot, 0, {35, 0, 0});  // gun held low
     idle->key("LegL", kRot, 0, Vec3{0}).key("LegR", kRot, 0, Vec3{0});
-    auto shoot = clip("SoldierShoot", 0.3f, true);
+    auto shoot = newClip("SoldierShoot", 0.3f, true);
     shoot->key("Gun", kRot, 0, {0, 0, 0}).key("Gun", kRot, 0.05f, {-8, 0, 0}).key("Gun", kRot, 0.3f, {0, 0, 0});
     shoot->key("Body", kRot, 0, {0, 0, 0}).key("Body", kRot, 0.05f, {-3, 0, 0}).key("Body", kRot, 0.3f, {0, 0, 0});
     shoot->key("LegL", kRot, 0, {-12, 0, 0}).key("LegR", kRot, 0, {10, 0, 0});
-    auto dead = clip("SoldierDead", 1.0f, false);
+    auto dead = newClip("SoldierDead", 1.0f, false);
     dead->key("Body", kRot, 0, Vec3{0}).key("Body", kRot, 0.7f, {-85, 0, 10});
     dead->key("Body", kPos, 0, {0, 1.0f, 0}).key("Body", kPos, 0.7f, {0, 0.25f, -0.6f});
     dead->key("Hips", kPos, 0, {0, 0.9f, 0}).key("Hips", kPos, 0.7f, {0, 0.2f, -0.2f});
@@ -160,7 +160,7 @@ std::shared_ptr<const eng::AnimatorController> soldier() {
 std::shared_ptr<const eng::AnimatorController> transformer() {
   static const std::shared_ptr<const eng::AnimatorController> built = [] {
     auto make = [](const char* name, bool reverse) {
-      auto c = clip(name, 1.2f, false);
+      auto c = newClip(name, 1.2f, false);
       auto at = [reverse](float t) { return reverse ? 1.2f - t : t; };
       for (float t : {0.0f, 0.6f, 1.2f}) {
         const float u = t / 1.2f;
@@ -194,8 +194,8 @@ std::shared_ptr<const eng::AnimatorController> transformer() {
 // "GearUp" and "GearDown".
 std::shared_ptr<const eng::AnimatorController> cargoPlaneGear() {
   static const std::shared_ptr<const eng::AnimatorController> built = [] {
-    auto down = clip("GearDownPose", 1.0f, true);
-    auto up = clip("GearUpPose", 1.0f, true);
+    auto down = newClip("GearDownPose", 1.0f, true);
+    auto up = newClip("GearUpPose", 1.0f, true);
     for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) down->key(leg, kRot, 0, Vec3{0});
     // Every leg swings forward into the belly.
     for (const char* leg : {"GearFront", "GearLeft", "GearRight"}) up->key(leg, kRot, 0, {-95, 0, 0});
@@ -213,7 +213,7 @@ std::shared_ptr<const eng::AnimatorController> cargoPlaneGear() {
 
 eng::ClipRef rampDoorsOpen() {
   static const eng::ClipRef built = [] {
-    auto c = clip("RampDoorsOpen", 2.5f, false);
+    auto c = newClip("RampDoorsOpen", 2.5f, false);
     c->key("RampLower", kRot, 0, {models::kRampLowerClosed, 0, 0}).key("RampLower", kRot, 2.5f, {models::kRampLowerOpen, 0, 0});
     c->key("RampUpper", kRot, 0, {models::kRampUpperClosed, 0, 0}).key("RampUpper", kRot, 1.6f, {models::kRampUpperOpen, 0, 0});
     c->key("RampUpper", kRot, 2.5f, {models::kRampUpperOpen, 0, 0});

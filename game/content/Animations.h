@@ -17,6 +17,9 @@
 
 namespace game::animations {
 
+// A new, empty clip of the game's models (keys are added by the caller).
+std::shared_ptr<eng::AnimationClip> newClip(const char* name, float length, bool loop);
+
 std::shared_ptr<const eng::AnimatorController> robot();
 std::shared_ptr<const eng::AnimatorController> soldier();
 // The plane change's effect: "Forward" (the default state), and "Reverse"

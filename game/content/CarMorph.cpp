@@ -1,5 +1,7 @@
 #include "game/content/CarMorph.h"
 
+#include "game/content/Animations.h"
+
 #include "engine/anim/Animator.h"
 #include "game/content/Models.h"
 
@@ -12,14 +14,6 @@ constexpr auto kPos = eng::ClipProperty::Position;
 constexpr auto kScale = eng::ClipProperty::Scale;
 // A shape that is gone: a hair of scale, so its normals stay finite.
 const Vec3 kGone{0.001f};
-
-std::shared_ptr<AnimationClip> clip(const char* name, float length, bool loop) {
-  auto c = std::make_shared<AnimationClip>();
-  c->name = name;
-  c->length = length;
-  c->loop = loop;
-  return c;
-}
 
 // The robot's crouch that the fold starts from and the unfold ends in.
 struct Pose {
@@ -53,12 +47,12 @@ void rings(AnimationClip& c, float t, float size, float spin) {
 
 std::shared_ptr<const eng::AnimatorController> carMorphAnimations() {
   static const std::shared_ptr<const eng::AnimatorController> built = [] {
-    auto robotShape = clip("MorphRobotShape", 1.0f, true);
+    auto robotShape = animations::newClip("MorphRobotShape", 1.0f, true);
     robotShape->key("MorphRobot", kScale, 0, Vec3{1}).key("MorphCar", kScale, 0, kGone);
     robotPose(*robotShape, 0, kStand);
     rings(*robotShape, 0, 0.001f, 0);
 
-    auto carShape = clip("MorphCarShape", 1.0f, true);
+    auto carShape = animations::newClip("MorphCarShape", 1.0f, true);
     carShape->key("MorphRobot", kScale, 0, kGone).key("MorphCar", kScale, 0, Vec3{1});
     wheelsOut(*carShape, 0, 1);
     rings(*carShape, 0, 0.001f, 0);
@@ -66,7 +60,7 @@ std::shared_ptr<const eng::AnimatorController> carMorphAnimations() {
     // Robot to car: crouch and fold (0 .. 0.4), the robot's shell closes into
     // the car's (0.4 .. 0.8), the wheels come out (0.55 .. 0.85).
     const float T = kToCarSeconds;
-    auto toCar = clip("MorphToCar", T, false);
+    auto toCar = animations::newClip("MorphToCar", T, false);
     robotPose(*toCar, 0, kStand);
     robotPose(*toCar, 0.4f, kCrouch);
     toCar->key("MorphRobot", kScale, 0, Vec3{1}).key("MorphRobot", kScale, 0.4f, Vec3{1.05f, 0.85f, 1.1f});
@@ -86,7 +80,7 @@ std::shared_ptr<const eng::AnimatorController> carMorphAnimations() {
     // Car to robot: the wheels go in (0 .. 0.35), the car opens into the
     // robot's crouch (0.35 .. 0.8), and the robot stands up (0.8 .. 1.45).
     const float R = kToRobotSeconds;
-    auto toRobot = clip("MorphToRobot", R, false);
+    auto toRobot = animations::newClip("MorphToRobot", R, false);
     wheelsOut(*toRobot, 0, 1);
     wheelsOut(*toRobot, 0.35f, 0);
     toRobot->key("MorphCar", kScale, 0, Vec3{1}).key("MorphCar", kScale, 0.35f, Vec3{1});
