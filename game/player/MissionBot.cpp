@@ -102,24 +102,41 @@ bool MissionBot::hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const 
   return false;
 }
 
-eng::GameObject* MissionBot::chooseTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) {
+// How the bot picks its next target: on foot every target counts and a
+// vehicle is aimed just above its gun; from the car only live ground guns
+// count, aimed at the gun itself, and a hidden one is passed over less.
+struct MissionBot::TargetRule {
+  bool groundOnly;      // skip aircraft and guns already dead
+  float gunLift;        // metres above a vehicle's gun to aim at
+  float hiddenPenalty;  // metres added to the distance of a target out of sight
+};
+
+eng::GameObject* MissionBot::pickTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint,
+                                        const TargetRule& rule) const {
   GameManager* gm = GameManager::instance.get();
-  eng::GameObject* group = nullptr;
   const int index = gm->missionNumber();
-  if (index >= 0 && index < static_cast<int>(gm->objectives.size())) group = gm->objectives[static_cast<size_t>(index)].get();
+  eng::GameObject* group =
+      index >= 0 && index < static_cast<int>(gm->objectives.size()) ? gm->objectives[static_cast<size_t>(index)].get() : nullptr;
   if (!group) return nullptr;
   eng::GameObject* best = nullptr;
   float bestScore = 1e30f;
   for (eng::Transform* t : group->transform().children()) {
     eng::GameObject& target = t->gameObject();
     if (!target.activeInHierarchy() || target.compareTag(tags::kFinished)) continue;
+    if (rule.groundOnly && target.getComponent<PlaneScript>()) continue;
     eng::Vec3 aim = target.transform().position() + eng::Vec3(0, 1.1f, 0);
-    if (EnemyFireGrounded* gun = vehicleShooter(target)) aim = gun->transform().position() + eng::Vec3(0, 0.4f, 0);
+    if (EnemyFireGrounded* gun = vehicleShooter(target)) {
+      if (rule.groundOnly && gun->isDead()) continue;
+      aim = gun->transform().position() + eng::Vec3(0, rule.gunLift, 0);
+    } else if (auto* shooter = target.getComponent<EnemyFireGrounded>();
+               rule.groundOnly && shooter && shooter->isDead()) {
+      continue;
+    }
     eng::RaycastHit hit;
     const bool seen = eng::Physics::linecast(from, aim, hit) && hit.gameObject() &&
                       (hit.gameObject() == &target || hit.gameObject()->transform().isChildOf(&target.transform()));
     // Visible targets first, then the nearest.
-    const float score = glm::length(aim - from) + (seen ? 0.0f : 200.0f);
+    const float score = glm::length(aim - from) + (seen ? 0.0f : rule.hiddenPenalty);
     if (score < bestScore) {
       bestScore = score;
       best = &target;
@@ -128,6 +145,10 @@ eng::GameObject* MissionBot::chooseTarget(const eng::Vec3& from, bool& visible, 
     }
   }
   return best;
+}
+
+eng::GameObject* MissionBot::chooseTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) {
+  return pickTarget(from, visible, aimPoint, {false, 0.4f, 200.0f});
 }
 
 void MissionBot::look(const eng::Vec3& from, const eng::Vec3& at, float dt) {
@@ -330,35 +351,7 @@ bool MissionBot::hazardWithin(const eng::Vec3& from, const eng::Vec3& dir, float
 }
 
 eng::GameObject* MissionBot::chooseGroundTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) const {
-  GameManager* gm = GameManager::instance.get();
-  const int index = gm->missionNumber();
-  eng::GameObject* group =
-      index >= 0 && index < static_cast<int>(gm->objectives.size()) ? gm->objectives[static_cast<size_t>(index)].get() : nullptr;
-  if (!group) return nullptr;
-  eng::GameObject* best = nullptr;
-  float bestScore = 1e30f;
-  for (eng::Transform* t : group->transform().children()) {
-    eng::GameObject& target = t->gameObject();
-    if (!target.activeInHierarchy() || target.compareTag(tags::kFinished) || target.getComponent<PlaneScript>()) continue;
-    eng::Vec3 aim = target.transform().position() + eng::Vec3(0, 1.1f, 0);
-    if (EnemyFireGrounded* gun = vehicleShooter(target)) {
-      if (gun->isDead()) continue;
-      aim = gun->transform().position();
-    } else if (auto* shooter = target.getComponent<EnemyFireGrounded>(); shooter && shooter->isDead()) {
-      continue;
-    }
-    eng::RaycastHit hit;
-    const bool seen = eng::Physics::linecast(from, aim, hit) && hit.gameObject() &&
-                      (hit.gameObject() == &target || hit.gameObject()->transform().isChildOf(&target.transform()));
-    const float score = glm::length(aim - from) + (seen ? 0.0f : 60.0f);
-    if (score < bestScore) {
-      bestScore = score;
-      best = &target;
-      visible = seen;
-      aimPoint = aim;
-    }
-  }
-  return best;
+  return pickTarget(from, visible, aimPoint, {true, 0.0f, 60.0f});
 }
 
 // The car pays where there is ground to cover or armour to crack: any ground

@@ -33,6 +33,8 @@ class MissionBot : public eng::Script<MissionBot> {
  private:
   bool pressIfReady(const char* name);
   void fight(float dt);
+  struct TargetRule;
+  eng::GameObject* pickTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint, const TargetRule& rule) const;
   eng::GameObject* chooseTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint);
   bool hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const;
   void look(const eng::Vec3& from, const eng::Vec3& at, float dt);
