@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/RunDump.h"
+#include "engine/automation/RunRecorder.h"
 #include "engine/automation/Scenario.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -115,6 +117,10 @@ int run(const eng::Options& opt) {
     std::printf("Trimorph %s running headless (%s)\n", TRIMORPH_VERSION, display ? "drawing offscreen" : "no window");
 
   if (scripted) scenario.runBeforeLoad(engine);
+  // --record: the saved values the run starts from, before the first scene
+  // reads them, and from here on every input and UI press.
+  std::unique_ptr<eng::RunRecorder> recorder;
+  const std::map<std::string, int32_t, std::less<>> startPrefs = eng::Prefs::store().values();
   if (first.empty())
     engine.loadScene(0);
   else
@@ -125,6 +131,11 @@ int run(const eng::Options& opt) {
     eng::GameObject& videoHost = engine.create("DesktopVideoHost");
     engine.dontDestroyOnLoad(videoHost);
     videoHost.addComponent<game::DesktopVideoHost>();
+  }
+  if (!opt.record.empty()) {
+    recorder = std::make_unique<eng::RunRecorder>();
+    const std::string scene = engine.activeScene() ? engine.activeScene()->name() : first;
+    recorder->begin(engine, scene, opt.seed, opt.dt.value_or(1.0f / 60.0f), startPrefs);
   }
   game::MissionBot* bot = nullptr;
   if (opt.autoplay) {
@@ -154,12 +165,14 @@ int run(const eng::Options& opt) {
       break;
     }
     const auto frameStart = std::chrono::steady_clock::now();
+    if (recorder) recorder->beforeFrame(engine);
     if (windowed && !opt.dt) {
       engine.frame(std::chrono::duration<float>(frameStart - last).count());
       last = frameStart;
     } else {
       engine.frame(dt);
     }
+    if (recorder) recorder->afterFrame(engine);
     if (!opt.stats.empty()) {
       // The frame's drawing happens at its end; the rest is the update.
       const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
@@ -179,6 +192,7 @@ int run(const eng::Options& opt) {
   }
   if (!opt.stats.empty()) writeFrameStats(opt.stats, updateMs, drawMs, display != nullptr);
   eng::Prefs::store().flush();
+  if (recorder && recorder->finish(engine, opt.record)) std::printf("Recorded: %s\n", opt.record.c_str());
   if (!opt.dump.empty()) eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr);
   if (scripted) {
     int failed = 0;

@@ -39,7 +39,8 @@ const char* usageText() {
          "  --dump FILE          write what happened as JSON at the end\n"
          "  --host-log FILE      write the events sent to the host to FILE ('-': stdout)\n"
          "  --screenshot FILE    write a PNG of the last frame at the end (needs --render or a window)\n"
-         "  --stats FILE         write the frame times of update and draw (p50, p95, p99) as JSON at the end\n";
+         "  --stats FILE         write the frame times of update and draw (p50, p95, p99) as JSON at the end\n"
+         "  --record FILE        write what the player did as a scenario file at the end, to replay with --script\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -112,6 +113,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.screenshot)) return r;
     } else if (a == "--stats") {
       if (!value(o.stats)) return r;
+    } else if (a == "--record") {
+      if (!value(o.record)) return r;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

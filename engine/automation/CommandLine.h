@@ -26,6 +26,7 @@ struct Options {
   std::string hostLog;
   std::string screenshot;  // a picture of the last frame, written at the end
   std::string stats;       // frame-time percentiles of update and draw, written at the end
+  std::string record;      // what the player did, written as a scenario file at the end
 };
 
 struct ParseResult {

@@ -65,6 +65,9 @@ constexpr Verb kVerbs[] = {
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
     {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
     {"probe", "n"},          {"expect-probe", "nnnf"},
+    // A recorded run's inputs (--record): a state held until the next change,
+    // the name last since it may hold spaces.
+    {"set-button", "ir"},    {"set-key", "ir"},       {"set-axis", "fr"},    {"add-delta", "fr"},
 };
 
 // What `expect-probe` can compare: a probed value as a number.
@@ -327,6 +330,14 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     record(a, compare(*got, g[2], numberOf(g[3])), g[0] + " " + g[1] + " = " + shortNumber(*got));
   } else if (v == "quit") {
     e.quitRequested = true;
+  } else if (v == "set-button") {
+    e.input().setButton(g[1], InputSource::Script, intOf(g[0]) != 0);
+  } else if (v == "set-key") {
+    e.input().setKey(g[1], intOf(g[0]) != 0);
+  } else if (v == "set-axis") {
+    e.input().setAxis(g[1], InputSource::Script, floatOf(g[0]));
+  } else if (v == "add-delta") {
+    e.input().addAxisDelta(g[1], floatOf(g[0]));
   }
 }
 

@@ -134,6 +134,14 @@ void Input::latch() {
   }
 }
 
+Input::Latched Input::latched() const {
+  Latched l;
+  for (const auto& b : buttons_) l.buttons.emplace_back(b.name, b.held);
+  for (const auto& k : keys_) l.keys.emplace_back(k.name, k.held);
+  for (const auto& a : axes_) l.axes.push_back({a.name, a.value, a.relative});
+  return l;
+}
+
 void Input::reset() {
   buttons_.clear();
   keys_.clear();

@@ -4,6 +4,7 @@
 // so "went down" holds for exactly one frame (and its physics steps).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,23 @@ class Input {
   // game closes it while the on-screen control it stands for is hidden, so a
   // key can do only what the screen offers. Other sources are not affected.
   void setDeviceGate(std::string_view name, bool open);
+
+  // What the last latch gave, read by a run's recorder: every button and key
+  // held or not, every axis's value (a relative axis's movement of the frame).
+  struct Latched {
+    std::vector<std::pair<std::string, bool>> buttons, keys;
+    struct AxisValue {
+      std::string name;
+      float value;
+      bool relative;
+    };
+    std::vector<AxisValue> axes;
+  };
+  Latched latched() const;
+  // Told of every UI button pressed and UI object dragged, by the object's
+  // name, while a run is recorded; unset otherwise.
+  std::function<void(const std::string& object)> onUiPress;
+  std::function<void(const std::string& object, float dx, float dy)> onUiDrag;
 
   // The frame's input phase.
   void latch();

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -17,6 +18,7 @@ void Button::setInteractable(bool on) {
 
 void Button::press() {
   if (!interactable_ || !isActiveAndEnabled()) return;
+  if (input().onUiPress) input().onUiPress(gameObject().name());
   // A handler may change this button's handlers or destroy it: run a copy.
   std::vector<UiCall> calls = onClick;
   for (const UiCall& c : calls) c.call();
