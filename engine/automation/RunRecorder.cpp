@@ -62,6 +62,8 @@ void RunRecorder::afterFrame(Engine& e) {
     if (it->second != a.value) add(frameStart_, "set-axis " + exact(a.value) + " " + a.name);
     it->second = a.value;
   }
+  // A script's press or drag between two frames belongs to the next one.
+  frameStart_ = e.clock().time;
 }
 
 bool RunRecorder::finish(Engine& e, const std::string& path) {

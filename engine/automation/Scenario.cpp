@@ -292,6 +292,7 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
         b->onDrag(ev);
         handled = true;
       }
+    if (handled && e.input().onUiDrag) e.input().onUiDrag(g[0], ev.delta.x, ev.delta.y);  // a recorded run's
     record(a, handled, handled ? "dragged" : g[0] + " takes no drag");
   } else if (v == "message") {
     e.sendMessage(g[0], g[1], g.size() > 2 ? g[2] : std::string());
