@@ -2,6 +2,7 @@
 
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/RunDump.h"
+#include "engine/automation/RunRecorder.h"
 #include "engine/automation/Scenario.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HealthHolder.h"
@@ -157,6 +158,83 @@ TEST(ScenarioRun, ChecksAreRecordedAndMissingObjectsFailWithoutCrashing) {
   EXPECT_EQ(dump["checks"].size(), 9u);
   EXPECT_EQ(dump["checks"][1]["line"], 3);
   EXPECT_FALSE(dump["log"].empty());
+}
+
+// What each frame's update saw of the inputs a recording carries.
+class Feeler : public Script<Feeler> {
+ public:
+  void update() override {
+    seen.push_back({input().getButton("Fire") ? 1.0f : 0.0f, input().getButtonDown("Fire") ? 1.0f : 0.0f,
+                    input().getAxis("Mouse X"), input().getAxis("Car Steer"), input().getKey("c") ? 1.0f : 0.0f});
+  }
+  std::vector<std::vector<float>> seen;
+};
+
+// Plays as a bot does: inputs changed mid-frame, a one-frame press, mouse movement.
+class Player : public Script<Player> {
+ public:
+  void update() override {
+    const int f = ++frame;
+    input().setButton("Fire", InputSource::Bot, f % 7 < 3);
+    if (f % 11 == 0) input().pressButton("Fire");
+    input().setAxis("Car Steer", InputSource::Bot, f % 5 == 0 ? 0.0f : 0.1f * static_cast<float>(f % 9) - 0.37f);
+    if (f % 3 == 0) input().addAxisDelta("Mouse X", 0.1f * static_cast<float>(f) + 1e-4f);
+    if (f % 13 == 0) input().pressKey("c");
+  }
+  int frame = 0;
+};
+
+TEST(RunRecorder, ARecordingFeedsTheSameInputsToTheSameFrames) {
+  Log::setEcho(false);
+  Prefs::store() = ProgressStore();
+  Prefs::setInt("coins", 12);
+  std::vector<std::vector<float>> played;
+  RunRecorder rec;
+  {
+    Engine e;
+    e.create("Player").addComponent<Player>();
+    auto& feel = e.create("Feeler").addComponent<Feeler>();
+    rec.begin(e, "Yard", 3, 0.02f, Prefs::store().values());
+    for (int i = 0; i < 120; ++i) {
+      rec.beforeFrame(e);
+      e.clock().timeScale = i < 60 ? 1.0f : 0.01f;  // a slowed game keeps its frames apart too
+      e.frame(0.02f);
+      rec.afterFrame(e);
+    }
+    ASSERT_TRUE(rec.finish(e, ::testing::TempDir() + "recorded.scn"));
+    played = feel.seen;
+  }
+  EXPECT_EQ(rec.lines()[0], "# run: --scene Yard --seed 3 --dt 0.0199999996");
+  std::string text;
+  for (const auto& l : rec.lines()) text += l + "\n";
+  for (const char* want : {"pref coins 12", "set-button 1 Fire", "set-key 1 c", "set-axis -0.27", " add-delta ", " Mouse X\n"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+
+  Prefs::store() = ProgressStore();
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::load(::testing::TempDir() + "recorded.scn", s, error)) << error;
+  Engine e;
+  auto& feel = e.create("Feeler").addComponent<Feeler>();
+  s.runBeforeLoad(e);
+  EXPECT_EQ(Prefs::getInt("coins"), 12);
+  int frames = 0;
+  for (int i = 0; i < 200; ++i) {
+    s.step(e);
+    if (e.quitRequested) break;
+    e.clock().timeScale = i < 60 ? 1.0f : 0.01f;
+    e.frame(0.02f);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 120);
+  EXPECT_EQ(feel.seen, played);
+  EXPECT_FALSE(s.failed());
+}
+
+TEST(RunRecorder, TakesItsFileFromTheCommandLine) {
+  EXPECT_EQ(parseCommandLine({"--autoplay", "--record", "run.scn"}).options.record, "run.scn");
+  EXPECT_FALSE(parseCommandLine({"--record"}).error.empty());
+  EXPECT_NE(std::string(usageText()).find("--record FILE"), std::string::npos);
 }
 
 // Health kept on its own object, and a keeper that answers for another
