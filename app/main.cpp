@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +63,39 @@ void writeFrameStats(const std::string& path, const std::vector<double>& updateM
   if (!out) eng::Log::error("Cannot write the frame stats " + path);
 }
 
+// ---- Where a run may write ------------------------------------------------
+// Watching the bot must not change the player's own save: without --data-dir
+// an autoplay run keeps its progress in a scratch folder removed at the end.
+struct ScratchDataDir {
+  std::filesystem::path path;
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+// The files a run writes at its end are tried before it starts, so a run of
+// minutes does not end with nothing written. False with a message when one
+// cannot be opened for writing.
+bool outputsWritable(const eng::Options& opt) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"the run dump", &opt.dump}, {"the screenshot", &opt.screenshot}, {"the host log", &opt.hostLog},
+      {"the frame stats", &opt.stats}};
+  for (const auto& [what, path] : outputs) {
+    if (path->empty() || *path == "-") continue;
+    const bool existed = std::filesystem::exists(*path);
+    std::ofstream probe(*path, std::ios::binary | std::ios::app);
+    if (!probe) {
+      std::fprintf(stderr, "trimorph: cannot write %s to %s (is its folder there and writable?)\n", what, path->c_str());
+      return false;
+    }
+    probe.close();
+    std::error_code ec;
+    if (!existed) std::filesystem::remove(*path, ec);
+  }
+  return true;
+}
+
 int run(const eng::Options& opt) {
   eng::Scenario scenario;
   const bool scripted = !opt.script.empty();
@@ -80,7 +116,15 @@ int run(const eng::Options& opt) {
   eng::installAnimation(engine);
   eng::installParticles(engine);
   eng::Random::seed(opt.seed);
-  eng::Prefs::store().open(opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir));
+  if (!outputsWritable(opt)) return 1;
+  ScratchDataDir scratch;
+  std::filesystem::path dataDir = opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir);
+  if (opt.autoplay && opt.dataDir.empty()) {
+    scratch.path = std::filesystem::temp_directory_path() / ("trimorph-autoplay-" + std::to_string(::getpid()));
+    dataDir = scratch.path;
+    std::printf("Autoplay keeps its progress in the scratch folder %s (give --data-dir to keep it)\n", dataDir.c_str());
+  }
+  eng::Prefs::store().open(dataDir);
   eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>(opt.hostLog));
   game::registerGameScenes(engine);
 
@@ -179,7 +223,10 @@ int run(const eng::Options& opt) {
   }
   if (!opt.stats.empty()) writeFrameStats(opt.stats, updateMs, drawMs, display != nullptr);
   eng::Prefs::store().flush();
-  if (!opt.dump.empty()) eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr);
+  if (!opt.dump.empty() && !eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr)) {
+    std::fprintf(stderr, "trimorph: cannot write the run dump to %s\n", opt.dump.c_str());
+    return 1;
+  }
   if (scripted) {
     int failed = 0;
     for (const auto& c : scenario.checks()) failed += c.ok ? 0 : 1;
