@@ -147,7 +147,7 @@ int run(const eng::Options& opt) {
     dopt.drawOffscreen = opt.render;
     display = eng::Display::open(engine, dopt);
     if (!display && !opt.headless) {
-      std::fprintf(stderr, "trimorph: no display could be opened; run with --headless\n");
+      std::fprintf(stderr, "trimorph: no display was found or none could be opened; run with --headless\n");
       return 2;
     }
     if (display) {
