@@ -130,8 +130,13 @@ int run(const eng::Options& opt) {
 
   // The bot plays a mission: without a scene of choice, the current one.
   const std::string first = !opt.scene.empty() ? opt.scene : (opt.autoplay ? std::string(game::scenes::kGamePlay) : std::string());
+  if (opt.listScenes) {
+    for (const std::string& name : engine.sceneNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
   if (!first.empty() && !engine.hasScene(first)) {
-    std::fprintf(stderr, "trimorph: no scene named '%s'\n", first.c_str());
+    std::fprintf(stderr, "trimorph: no scene named '%s'; the scenes are:\n", first.c_str());
+    for (const std::string& name : engine.sceneNames()) std::fprintf(stderr, "  %s\n", name.c_str());
     return 2;
   }
   if (engine.sceneCount() == 0) {

@@ -31,6 +31,7 @@ const char* usageText() {
          "  --autoplay           the bot plays the current mission; its progress goes to a scratch\n"
          "                       folder, never to the player's own save, unless --data-dir is given\n"
          "  --scene NAME         start in the scene NAME\n"
+         "  --list-scenes        print the names --scene takes\n"
          "  --dt SECONDS         fixed frame time (1/60 by default when headless)\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --frames N           stop after N frames\n"
@@ -61,6 +62,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--render") {

@@ -12,6 +12,7 @@ namespace eng {
 struct Options {
   bool help = false;
   bool version = false;
+  bool listScenes = false;  // print the registered scenes and end
   bool headless = false;
   bool render = false;     // headless: draw every frame offscreen (timed, and for screenshots)
   bool autoplay = false;   // the bot plays the current mission
