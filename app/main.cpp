@@ -236,6 +236,11 @@ int run(const eng::Options& opt) {
     int failed = 0;
     for (const auto& c : scenario.checks()) failed += c.ok ? 0 : 1;
     std::printf("Scenario %s: %zu checks, %d failed\n", opt.script.c_str(), scenario.checks().size(), failed);
+    if (const eng::ScenarioAction* late = scenario.firstUnreached()) {
+      std::printf("Scenario %s: %zu action(s) never ran; the run ended at %.2f s, before line %d at %g s\n",
+                  opt.script.c_str(), scenario.unreached(), engine.clock().time, late->line, late->at);
+      return 1;
+    }
     if (failed > 0) return 1;
   }
   if (bot) {
