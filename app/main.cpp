@@ -254,10 +254,27 @@ int run(const eng::Options& opt) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const eng::ParseResult parsed = eng::parseCommandLine(args);
+  eng::ParseResult parsed = eng::parseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "trimorph: %s\n%s", parsed.error.c_str(), eng::usageText());
     return 2;
+  }
+  // A scenario's "# run:" line gives the flags it was written for; the
+  // command line's own come after them and so win.
+  if (!parsed.options.script.empty()) {
+    std::vector<std::string> withHeader = eng::scenarioRunFlags(parsed.options.script);
+    if (!withHeader.empty()) {
+      if (std::find(withHeader.begin(), withHeader.end(), "--script") != withHeader.end()) {
+        std::fprintf(stderr, "trimorph: %s: its '# run:' line cannot name another --script\n", parsed.options.script.c_str());
+        return 2;
+      }
+      withHeader.insert(withHeader.end(), args.begin(), args.end());
+      parsed = eng::parseCommandLine(withHeader);
+      if (!parsed.error.empty()) {
+        std::fprintf(stderr, "trimorph: %s (with the flags of the script's '# run:' line)\n", parsed.error.c_str());
+        return 2;
+      }
+    }
   }
   if (parsed.options.help) {
     std::fputs(eng::usageText(), stdout);
