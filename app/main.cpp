@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/RunDump.h"
 #include "engine/automation/Scenario.h"
@@ -26,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/store/SettingsStore.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/DesktopVideoHost.h"
 #include "game/player/DesktopBindings.h"
@@ -156,6 +158,10 @@ int run(const eng::Options& opt) {
       return 2;
     }
     if (display) {
+      // The player's settings, kept beside the progress in a file of their own.
+      eng::SettingsStore settings;
+      settings.open(dataDir);
+      if (eng::AudioSystem* audio = eng::AudioSystem::get()) settings.applyVolumes(*audio);
       display->devices().setBindings(game::desktopBindings(), engine.input());
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
     }
