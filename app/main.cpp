@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <fstream>
@@ -10,9 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/RunDump.h"
 #include "engine/automation/RunRecorder.h"
@@ -25,6 +29,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/store/SettingsStore.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/DesktopVideoHost.h"
 #include "game/player/DesktopBindings.h"
@@ -62,6 +67,39 @@ void writeFrameStats(const std::string& path, const std::vector<double>& updateM
   if (!out) eng::Log::error("Cannot write the frame stats " + path);
 }
 
+// ---- Where a run may write ------------------------------------------------
+// Watching the bot must not change the player's own save: without --data-dir
+// an autoplay run keeps its progress in a scratch folder removed at the end.
+struct ScratchDataDir {
+  std::filesystem::path path;
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+// The files a run writes at its end are tried before it starts, so a run of
+// minutes does not end with nothing written. False with a message when one
+// cannot be opened for writing.
+bool outputsWritable(const eng::Options& opt) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"the run dump", &opt.dump}, {"the screenshot", &opt.screenshot}, {"the host log", &opt.hostLog},
+      {"the frame stats", &opt.stats}};
+  for (const auto& [what, path] : outputs) {
+    if (path->empty() || *path == "-") continue;
+    const bool existed = std::filesystem::exists(*path);
+    std::ofstream probe(*path, std::ios::binary | std::ios::app);
+    if (!probe) {
+      std::fprintf(stderr, "trimorph: cannot write %s to %s (is its folder there and writable?)\n", what, path->c_str());
+      return false;
+    }
+    probe.close();
+    std::error_code ec;
+    if (!existed) std::filesystem::remove(*path, ec);
+  }
+  return true;
+}
+
 int run(const eng::Options& opt) {
   eng::Scenario scenario;
   const bool scripted = !opt.script.empty();
@@ -82,14 +120,27 @@ int run(const eng::Options& opt) {
   eng::installAnimation(engine);
   eng::installParticles(engine);
   eng::Random::seed(opt.seed);
-  eng::Prefs::store().open(opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir));
+  if (!outputsWritable(opt)) return 1;
+  ScratchDataDir scratch;
+  std::filesystem::path dataDir = opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir);
+  if (opt.autoplay && opt.dataDir.empty()) {
+    scratch.path = std::filesystem::temp_directory_path() / ("trimorph-autoplay-" + std::to_string(::getpid()));
+    dataDir = scratch.path;
+    std::printf("Autoplay keeps its progress in the scratch folder %s (give --data-dir to keep it)\n", dataDir.c_str());
+  }
+  eng::Prefs::store().open(dataDir);
   eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>(opt.hostLog));
   game::registerGameScenes(engine);
 
   // The bot plays a mission: without a scene of choice, the current one.
   const std::string first = !opt.scene.empty() ? opt.scene : (opt.autoplay ? std::string(game::scenes::kGamePlay) : std::string());
+  if (opt.listScenes) {
+    for (const std::string& name : engine.sceneNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
   if (!first.empty() && !engine.hasScene(first)) {
-    std::fprintf(stderr, "trimorph: no scene named '%s'\n", first.c_str());
+    std::fprintf(stderr, "trimorph: no scene named '%s'; the scenes are:\n", first.c_str());
+    for (const std::string& name : engine.sceneNames()) std::fprintf(stderr, "  %s\n", name.c_str());
     return 2;
   }
   if (engine.sceneCount() == 0) {
@@ -105,10 +156,14 @@ int run(const eng::Options& opt) {
     dopt.drawOffscreen = opt.render;
     display = eng::Display::open(engine, dopt);
     if (!display && !opt.headless) {
-      std::fprintf(stderr, "trimorph: no display could be opened; run with --headless\n");
+      std::fprintf(stderr, "trimorph: no display was found or none could be opened; run with --headless\n");
       return 2;
     }
     if (display) {
+      // The player's settings, kept beside the progress in a file of their own.
+      eng::SettingsStore settings;
+      settings.open(dataDir);
+      if (eng::AudioSystem* audio = eng::AudioSystem::get()) settings.applyVolumes(*audio);
       display->devices().setBindings(game::desktopBindings(), engine.input());
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
     }
@@ -193,11 +248,19 @@ int run(const eng::Options& opt) {
   if (!opt.stats.empty()) writeFrameStats(opt.stats, updateMs, drawMs, display != nullptr);
   eng::Prefs::store().flush();
   if (recorder && recorder->finish(engine, opt.record)) std::printf("Recorded: %s\n", opt.record.c_str());
-  if (!opt.dump.empty()) eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr);
+  if (!opt.dump.empty() && !eng::writeRunDump(opt.dump, engine, scripted ? &scenario : nullptr)) {
+    std::fprintf(stderr, "trimorph: cannot write the run dump to %s\n", opt.dump.c_str());
+    return 1;
+  }
   if (scripted) {
     int failed = 0;
     for (const auto& c : scenario.checks()) failed += c.ok ? 0 : 1;
     std::printf("Scenario %s: %zu checks, %d failed\n", opt.script.c_str(), scenario.checks().size(), failed);
+    if (const eng::ScenarioAction* late = scenario.firstUnreached()) {
+      std::printf("Scenario %s: %zu action(s) never ran; the run ended at %.2f s, before line %d at %g s\n",
+                  opt.script.c_str(), scenario.unreached(), engine.clock().time, late->line, late->at);
+      return 1;
+    }
     if (failed > 0) return 1;
   }
   if (bot) {
@@ -211,10 +274,27 @@ int run(const eng::Options& opt) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const eng::ParseResult parsed = eng::parseCommandLine(args);
+  eng::ParseResult parsed = eng::parseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "trimorph: %s\n%s", parsed.error.c_str(), eng::usageText());
     return 2;
+  }
+  // A scenario's "# run:" line gives the flags it was written for; the
+  // command line's own come after them and so win.
+  if (!parsed.options.script.empty()) {
+    std::vector<std::string> withHeader = eng::scenarioRunFlags(parsed.options.script);
+    if (!withHeader.empty()) {
+      if (std::find(withHeader.begin(), withHeader.end(), "--script") != withHeader.end()) {
+        std::fprintf(stderr, "trimorph: %s: its '# run:' line cannot name another --script\n", parsed.options.script.c_str());
+        return 2;
+      }
+      withHeader.insert(withHeader.end(), args.begin(), args.end());
+      parsed = eng::parseCommandLine(withHeader);
+      if (!parsed.error.empty()) {
+        std::fprintf(stderr, "trimorph: %s (with the flags of the script's '# run:' line)\n", parsed.error.c_str());
+        return 2;
+      }
+    }
   }
   if (parsed.options.help) {
     std::fputs(eng::usageText(), stdout);

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace eng {
 namespace {
@@ -28,14 +31,17 @@ const char* usageText() {
          "  --version            the game's version\n"
          "  --headless           no window and no audio device\n"
          "  --render             draw every frame offscreen when headless\n"
-         "  --autoplay           the bot plays the current mission\n"
+         "  --autoplay           the bot plays the current mission; its progress goes to a scratch\n"
+         "                       folder, never to the player's own save, unless --data-dir is given\n"
          "  --scene NAME         start in the scene NAME\n"
+         "  --list-scenes        print the names --scene takes\n"
          "  --dt SECONDS         fixed frame time (1/60 by default when headless)\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --frames N           stop after N frames\n"
          "  --seed N             seed of the random numbers\n"
          "  --data-dir DIR       folder of the saved progress and settings\n"
-         "  --script FILE        run a scenario file (see docs/scenarios.md)\n"
+         "  --script FILE        run a scenario file (see docs/scenarios.md); the flags of its\n"
+         "                       '# run:' first line apply first, the command line's after them\n"
          "  --dump FILE          write what happened as JSON at the end\n"
          "  --host-log FILE      write the events sent to the host to FILE ('-': stdout)\n"
          "  --screenshot FILE    write a PNG of the last frame at the end (needs --render or a window)\n"
@@ -61,6 +67,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--render") {
@@ -121,6 +129,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   return r;
+}
+
+std::vector<std::string> scenarioRunFlags(const std::string& path) {
+  std::vector<std::string> flags;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return flags;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return flags;
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  const std::string mark = "# run:";
+  if (line.rfind(mark, 0) != 0) return flags;
+  std::istringstream words(line.substr(mark.size()));
+  for (std::string w; words >> w;) flags.push_back(w);
+  return flags;
 }
 
 }  // namespace eng

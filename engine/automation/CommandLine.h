@@ -12,6 +12,7 @@ namespace eng {
 struct Options {
   bool help = false;
   bool version = false;
+  bool listScenes = false;  // print the registered scenes and end
   bool headless = false;
   bool render = false;     // headless: draw every frame offscreen (timed, and for screenshots)
   bool autoplay = false;   // the bot plays the current mission
@@ -36,5 +37,11 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 const char* usageText();
+
+// The flags on a scenario file's "# run: FLAGS" first line (a byte-order mark
+// before it is allowed), split at white space; empty when the file has no
+// such line or cannot be read. The executable puts them before its own
+// arguments, so a flag given on the command line wins.
+std::vector<std::string> scenarioRunFlags(const std::string& path);
 
 }  // namespace eng

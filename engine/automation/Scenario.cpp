@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -127,6 +128,8 @@ std::string joinFrom(const std::vector<std::string>& words, size_t from) {
 }  // namespace
 
 bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
+  // Editors on some desktops start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Scenario s;
   std::istringstream in{std::string(text)};
   std::string raw;
@@ -192,6 +195,11 @@ bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
 }
 
 bool Scenario::load(const std::string& path, Scenario& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + " is a folder, not a scenario file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path;
@@ -205,6 +213,8 @@ bool Scenario::load(const std::string& path, Scenario& out, std::string& error) 
   }
   return true;
 }
+
+const ScenarioAction* Scenario::firstUnreached() const { return next_ < actions_.size() ? &actions_[next_] : nullptr; }
 
 bool Scenario::failed() const {
   for (const auto& c : checks_)

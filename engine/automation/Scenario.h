@@ -41,6 +41,10 @@ class Scenario {
   void step(Engine& e);
   bool finished() const { return next_ >= actions_.size() && holds_.empty(); }
   const std::vector<ScenarioAction>& actions() const { return actions_; }
+  // Actions whose time had not come when the run ended (a run that ends
+  // early checks less than its file says); firstUnreached() is the earliest.
+  size_t unreached() const { return actions_.size() - next_; }
+  const ScenarioAction* firstUnreached() const;
   const std::vector<CheckResult>& checks() const { return checks_; }
   // What each `probe` saw, in the order they ran.
   const std::vector<ProbeSample>& probes() const { return probes_; }

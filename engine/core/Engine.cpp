@@ -564,6 +564,12 @@ int Engine::indexOf(std::string_view name) const {
 
 bool Engine::hasScene(std::string_view name) const { return indexOf(name) >= 0; }
 
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& s : registry_) names.push_back(s.name);
+  return names;
+}
+
 bool Engine::loadScene(std::string_view name) {
   const int i = indexOf(name);
   if (i < 0) {

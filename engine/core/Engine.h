@@ -148,6 +148,8 @@ class Engine {
   void registerScene(std::string name, SceneBuilder builder);
   int sceneCount() const { return static_cast<int>(registry_.size()); }
   bool hasScene(std::string_view name) const;
+  // The registered scenes' names in build order.
+  std::vector<std::string> sceneNames() const;
   // Replaces the active scene at the end of this frame.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);

@@ -1,6 +1,7 @@
 #include "engine/platform/Display.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -95,6 +96,15 @@ bool Display::create() {
       unsetenv("SDL_VIDEODRIVER");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) continue;
+    // With no display SDL falls back to a driver that shows nothing; a window
+    // there would be a run nobody sees and nothing ends.
+    if (options_.window) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_SetError("no display was found (the video driver is '%s'; DISPLAY and WAYLAND_DISPLAY unset?)", driver);
+        break;
+      }
+    }
     // TRIMORPH_GLES=1 asks for OpenGL ES 3.0 first (the phone's API) on the desktop.
     const char* es = std::getenv("TRIMORPH_GLES");
     ok = es && *es == '1' ? tryWindow(true) || tryWindow(false) : tryWindow(false) || tryWindow(true);

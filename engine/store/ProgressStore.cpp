@@ -1,6 +1,7 @@
 #include "engine/store/ProgressStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -49,7 +51,19 @@ bool fsyncDir(const fs::path& dir) {
 fs::path ProgressStore::defaultDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute()) return fs::path(x) / "trimorph";
   if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "trimorph";
-  return fs::current_path() / ".trimorph";
+  // No HOME (a service, a bare `env -i`): the account's own home folder, as
+  // the system's user database gives it; failing that a folder of this user's
+  // in the temporary folder, never the current folder a run happens to be in.
+  std::vector<char> buf(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir && *found->pw_dir &&
+      fs::path(found->pw_dir).is_absolute())
+    return fs::path(found->pw_dir) / ".local" / "share" / "trimorph";
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  return tmp / ("trimorph-" + std::to_string(getuid()));
 }
 
 namespace {

@@ -46,7 +46,9 @@ class ProgressStore {
   // its progress in memory and never writes over it.
   bool readOnly() const { return readOnly_; }
 
-  // The folder the game uses when none is given: $XDG_DATA_HOME/trimorph or ~/.local/share/trimorph.
+  // The folder the game uses when none is given: $XDG_DATA_HOME/trimorph, else
+  // $HOME/.local/share/trimorph; with neither set, the account's home folder
+  // from the user database, else <temporary folder>/trimorph-<uid>.
   static std::filesystem::path defaultDir();
 
  private:

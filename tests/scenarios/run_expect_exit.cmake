@@ -1,9 +1,32 @@
 # Runs the game with ARGS (a ;-list) and fails unless it exits with EXPECT and,
-# when given, prints OUTPUT somewhere in its output.
+# when given, prints OUTPUT somewhere in its output. UNSET_ENV names variables
+# the run goes without, SET_ENV gives NAME=VALUE pairs, and ABSENT is a path
+# the run must not have made.
+foreach(name ${UNSET_ENV})
+  unset(ENV{${name}})
+endforeach()
+foreach(pair ${SET_ENV})
+  string(FIND "${pair}" "=" eq)
+  string(SUBSTRING "${pair}" 0 ${eq} name)
+  math(EXPR from "${eq} + 1")
+  string(SUBSTRING "${pair}" ${from} -1 value)
+  set(ENV{${name}} "${value}")
+endforeach()
+if(DEFINED ABSENT AND NOT "${ABSENT}" STREQUAL "")
+  file(REMOVE_RECURSE ${ABSENT})
+endif()
+# FIXTURE: a folder copied to a fresh FIXTURE_COPY first (a data folder).
+if(DEFINED FIXTURE AND NOT "${FIXTURE}" STREQUAL "")
+  file(REMOVE_RECURSE ${FIXTURE_COPY})
+  file(COPY ${FIXTURE}/ DESTINATION ${FIXTURE_COPY})
+endif()
 execute_process(COMMAND ${TRIMORPH} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL ${EXPECT})
   message(FATAL_ERROR "expected exit code ${EXPECT}, got ${rc}\n${out}\n${err}")
 endif()
 if(DEFINED OUTPUT AND NOT "${out}${err}" MATCHES "${OUTPUT}")
   message(FATAL_ERROR "expected output matching '${OUTPUT}'\n${out}\n${err}")
+endif()
+if(DEFINED ABSENT AND NOT "${ABSENT}" STREQUAL "" AND EXISTS ${ABSENT})
+  message(FATAL_ERROR "the run made ${ABSENT}, which it must leave alone\n${out}\n${err}")
 endif()

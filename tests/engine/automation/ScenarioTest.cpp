@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/RunDump.h"
 #include "engine/automation/RunRecorder.h"
@@ -95,6 +97,22 @@ TEST(ScenarioParse, SortsByTimeAndKeepsFileOrderOnTies) {
   EXPECT_EQ(s.actions()[1].args[0], "B");
   EXPECT_EQ(s.actions()[2].args[0], "A");
   EXPECT_EQ(s.actions()[3].line, 1);
+}
+
+TEST(ScenarioParse, AcceptsAByteOrderMarkAndRefusesAFolder) {
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::parse("\xEF\xBB\xBF" "at 1 press A\n", s, error)) << error;
+  ASSERT_EQ(s.actions().size(), 1u);
+  EXPECT_EQ(s.actions()[0].verb, "press");
+  // Only at the very start: a mark inside a line is no action.
+  EXPECT_FALSE(Scenario::parse("at 1 press A\n\xEF\xBB\xBF" "at 2 quit\n", s, error));
+
+  const auto folder = std::filesystem::temp_directory_path() / "trimorph-scenario-folder";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(Scenario::load(folder.string(), s, error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
 }
 
 class Clickable : public Script<Clickable>, public Pressable {

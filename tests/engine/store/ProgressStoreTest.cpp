@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -302,6 +304,43 @@ TEST_F(ProgressStoreTest, KilledSaveLeavesOldOrNewValues) {
     ASSERT_EQ(s.values().size(), 400u) << "round " << round;
     for (int k = 0; k < 400; ++k) ASSERT_EQ(s.getInt("key" + std::to_string(k)), first) << "round " << round;
   }
+}
+
+// With neither XDG_DATA_HOME nor HOME the saves go to a fixed, absolute place
+// of this account, not wherever the run was started.
+TEST(ProgressStoreDefaultDir, NoHomeGivesAFixedPlaceNotTheCurrentFolder) {
+  struct Env {
+    std::string name;
+    std::optional<std::string> was;
+  };
+  std::vector<Env> saved;
+  for (const char* n : {"XDG_DATA_HOME", "HOME"}) {
+    const char* v = std::getenv(n);
+    saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  const auto cwd = std::filesystem::current_path();
+  const auto scratch = std::filesystem::temp_directory_path() / "trimorph-defaultdir-cwd";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+
+  setenv("XDG_DATA_HOME", "/xdg", 1);
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(ProgressStore::defaultDir(), std::filesystem::path("/xdg/trimorph"));
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(ProgressStore::defaultDir(), std::filesystem::path("/home/someone/.local/share/trimorph"));
+  unsetenv("HOME");
+  const auto dir = ProgressStore::defaultDir();
+  const auto again = ProgressStore::defaultDir();
+
+  std::filesystem::current_path(cwd);
+  std::filesystem::remove_all(scratch);
+  for (const Env& e : saved)
+    if (e.was) setenv(e.name.c_str(), e.was->c_str(), 1);
+
+  EXPECT_TRUE(dir.is_absolute()) << dir;
+  EXPECT_EQ(dir, again);
+  const auto rel = std::filesystem::relative(dir, scratch).string();
+  EXPECT_TRUE(rel.rfind("..", 0) == 0) << dir << " lies in the current folder";
 }
 
 }  // namespace

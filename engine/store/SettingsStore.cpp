@@ -1,0 +1,101 @@
+#include "engine/store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool SettingsStore::open(const fs::path& dir) {
+  dir_ = dir;
+  file_ = dir / kFileName;
+  values_.clear();
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return true;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (!in || j.is_discarded() || !j.is_object()) {
+    Log::error("The settings file " + file_.string() + " is damaged: using the default settings");
+    return false;
+  }
+  // One unusable value costs only its own setting.
+  for (const auto& [k, v] : j.items())
+    if (v.is_number() && std::isfinite(v.get<double>())) values_[k] = v.get<double>();
+  return true;
+}
+
+double SettingsStore::number(const std::string& key, double fallback) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+bool SettingsStore::setNumber(const std::string& key, double value) {
+  if (!std::isfinite(value)) return false;
+  values_[key] = value;
+  return true;
+}
+
+bool SettingsStore::save() {
+  if (dir_.empty()) return true;  // an in-memory store (tests)
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [k, v] : values_) j[k] = v;
+  const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  const fs::path tmp = dir_ / (std::string(kFileName) + ".tmp");
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+  const std::string why = ok ? "" : std::strerror(errno);
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmp.c_str(), file_.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    Log::error("Cannot save the settings to " + file_.string() + ": " + (why.empty() ? std::strerror(errno) : why));
+    return false;
+  }
+  if (const int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+void SettingsStore::applyVolumes(AudioSystem& audio) const {
+  audio.setMasterVolume(static_cast<float>(number(kMasterVolume, 1.0)));
+  audio.setMusicVolume(static_cast<float>(number(kMusicVolume, 1.0)));
+  audio.setEffectsVolume(static_cast<float>(number(kEffectsVolume, 1.0)));
+  std::ostringstream line;
+  line << "Volumes: master " << audio.masterVolume() << ", music " << audio.musicVolume() << ", effects "
+       << audio.effectsVolume();
+  Log::info(line.str());
+}
+
+}  // namespace eng

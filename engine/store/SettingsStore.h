@@ -1,0 +1,47 @@
+// The player's settings (volumes and the like) as named numbers in
+// `settings.json` beside the saved progress, in a file of their own: a
+// damaged or unreadable settings file means defaults, logged, and never
+// touches progress.json. Saving writes a temporary file, syncs it and renames
+// it over the old one, so a crash leaves either the old or the new settings.
+//
+//   eng::SettingsStore s;
+//   s.open(dataDir);
+//   s.setNumber(eng::SettingsStore::kMasterVolume, 0.5);
+//   s.save();
+//   s.applyVolumes(audio);  // master, music and effects to the mixer
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class AudioSystem;
+
+class SettingsStore {
+ public:
+  static constexpr const char* kFileName = "settings.json";
+  static constexpr const char* kMasterVolume = "masterVolume";
+  static constexpr const char* kMusicVolume = "musicVolume";
+  static constexpr const char* kEffectsVolume = "effectsVolume";
+
+  // Reads DIR/settings.json; false (defaults kept, a log line) when it is
+  // there but damaged. A missing file is no error.
+  bool open(const std::filesystem::path& dir);
+  // A finite number saved under `key`, else `fallback`.
+  double number(const std::string& key, double fallback) const;
+  // Non-finite values are refused (false).
+  bool setNumber(const std::string& key, double value);
+  bool save();
+  const std::filesystem::path& file() const { return file_; }
+
+  // The volumes, 0..1 (1 when unset), handed to the mixer.
+  void applyVolumes(AudioSystem& audio) const;
+
+ private:
+  std::filesystem::path dir_, file_;
+  std::map<std::string, double> values_;
+};
+
+}  // namespace eng
