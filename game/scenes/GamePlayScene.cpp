@@ -31,6 +31,7 @@
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
 #include "game/scenes/WayPointLoops.h"
+#include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -265,6 +266,11 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   hud.loadingSlider = &bar;
 
   buildUpgradeShelf(canvas, hud);
+
+  // Any dialog, pause or end screen gives the pointer back from mouse look.
+  for (eng::Component* c : canvas.components())
+    if (auto* desk = dynamic_cast<DesktopControls*>(c))
+      desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
 }
 
 }  // namespace game
