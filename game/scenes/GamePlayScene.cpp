@@ -217,6 +217,10 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& helpOk = handlerButton(help, "okBtn", {0.5f, 0}, {0, 60}, "OK", hud, "HelpOK");
   helpOk.gameObject().setActive(false);
   hud.helpDailog = &help;
+  // A click anywhere on the dialog finishes the typing; the look stays still.
+  eng::Button& skip = help.addComponent<eng::Button>();
+  skip.highlightedTint = skip.pressedTint = skip.normalTint;
+  skip.addHandler(hud, "FinishInstruction");
   eng::AudioSource& typing = help.addComponent<eng::AudioSource>();
   typing.clip = eng::AudioClips::find("TypeClick");
   hud.instructionSound = &typing;

@@ -92,6 +92,10 @@ void UIManager1::update() {
     focusLost();
   }
   eng::Input& in = eng::input();
+  const bool confirm = in.getKeyDown(inputs::kKeyConfirm) || in.getKeyDown(inputs::kKeyConfirmAlt);
+  const eng::GameObject* help = helpDailog.get();
+  const eng::GameObject* ok = okBtn.get();
+  if (confirm && help && help->activeInHierarchy() && ok && !ok->activeSelf()) FinishInstruction();
   const bool escape = in.getKeyDown(inputs::kKeyEscape);
   if (paused_ && escape)
     ResumeGame();
@@ -153,6 +157,18 @@ eng::Routine UIManager1::Typer() {
   if (eng::AudioSource* click = instructionSound.get()) click->stop();
   co_await eng::waitSeconds(2.0f);
   setActive(okBtn, "okBtn", true);
+}
+
+void UIManager1::FinishInstruction() {
+  eng::GameObject* ok = okBtn.get();
+  if (!ok || ok->activeSelf()) return;
+  stopRoutine(typer_);
+  typer_ = {};
+  typing_ = false;
+  if (eng::AudioSource* click = instructionSound.get()) click->stop();
+  if (eng::GameObject* box = instructionBox.get())
+    if (eng::Text* label = box->getComponent<eng::Text>()) label->text = mInstruction;
+  ok->setActive(true);
 }
 
 void UIManager1::HelpOK() {

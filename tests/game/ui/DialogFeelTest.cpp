@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/gameplay/InputNames.h"
+#include "game/gameplay/LevelStats.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/GamePlayHarness.h"
 
@@ -79,6 +83,45 @@ TEST(PointerUnderDialogs, ResumingGivesMouseLookBack) {
   s.h.run(0.05);
   EXPECT_TRUE(s.h.engine().app.cursorLocked);
   EXPECT_TRUE(s.h.obj("touchPannal")->getComponent<eng::Image>()->enabled());
+}
+
+// The mission's instructions are still being typed when the player acts.
+TEST(TypedInstructions, AClickEnterOrConfirmFinishesTheTextAndShowsOk) {
+  struct Case {
+    const char* name;
+    void (*act)(GamePlayHarness&);
+  };
+  const Case cases[] = {
+      {"click", [](GamePlayHarness& h) {
+         auto* ui = h.engine().subsystem<eng::UiSystem>();
+         if (!ui) ui = &h.engine().addSubsystem(std::make_unique<eng::UiSystem>());
+         const Vec2 p = h.obj("instructionBox")->getComponent<eng::RectTransform>()->screenPosition();
+         ui->pointerDown(eng::UiSystem::kMousePointer, p);
+         ui->pointerUp(eng::UiSystem::kMousePointer, p);
+       }},
+      {"enter", [](GamePlayHarness& h) { h.engine().input().pressKey(inputs::kKeyConfirm); }},
+      {"space", [](GamePlayHarness& h) { h.engine().input().pressKey(inputs::kKeyConfirmAlt); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GamePlayHarness h({{"storyBox", 1}});
+    h.load();
+    h.run(0.3);
+    const std::string full = eng::engine().findObjectOfType<LevelStats>()->levelInstructions;
+    ASSERT_GT(full.size(), 20u);
+    ASSERT_TRUE(h.hud().typing());
+    ASSERT_FALSE(h.active("okBtn"));
+    const std::vector<std::string> eventsBefore = GamePlayHarness::events();
+    c.act(h);
+    h.run(0.02);
+    EXPECT_FALSE(h.hud().typing());
+    EXPECT_EQ(h.label("instructionBox").text, full);
+    EXPECT_TRUE(h.active("okBtn"));
+    EXPECT_TRUE(h.active("helpDailog")) << "finishing the text is not the OK";
+    EXPECT_EQ(GamePlayHarness::events(), eventsBefore);
+    h.run(3.0);
+    EXPECT_EQ(h.label("instructionBox").text, full) << "the typing does not go on";
+  }
 }
 
 }  // namespace
