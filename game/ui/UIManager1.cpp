@@ -92,15 +92,35 @@ void UIManager1::update() {
     focusLost();
   }
   eng::Input& in = eng::input();
-  const bool confirm = in.getKeyDown(inputs::kKeyConfirm) || in.getKeyDown(inputs::kKeyConfirmAlt);
-  const eng::GameObject* help = helpDailog.get();
-  const eng::GameObject* ok = okBtn.get();
-  if (confirm && help && help->activeInHierarchy() && ok && !ok->activeSelf()) FinishInstruction();
+  if (in.getKeyDown(inputs::kKeyConfirm) || in.getKeyDown(inputs::kKeyConfirmAlt)) confirmDialog();
   const bool escape = in.getKeyDown(inputs::kKeyEscape);
   if (paused_ && escape)
     ResumeGame();
   else if (!paused_ && (escape || in.getKeyDown(inputs::kKeyBack)) && missionRunning())
     PauseGame();
+}
+
+void UIManager1::confirmDialog() {
+  if (asyncLevelLoad) return;
+  const GameManager* gm = gameObject().getComponent<GameManager>();
+  // Topmost first: the bazooka news opens over the win dialog.
+  const eng::GameObject* dialogs[] = {bazokaDailog.get(), gameWinDailog.get(), gameLoseDailog.get(), pauseDailog.get(),
+                                      helpDailog.get(), storyDailog.get(), gm ? gm->missionDailog.get() : nullptr};
+  for (const eng::GameObject* d : dialogs) {
+    if (!d || !d->activeInHierarchy()) continue;
+    if (d == helpDailog.get())
+      if (const eng::GameObject* ok = okBtn.get(); ok && !ok->activeSelf()) {
+        FinishInstruction();
+        return;
+      }
+    for (const eng::Transform* child : d->transform().children()) {
+      eng::Button* b = child->gameObject().getComponent<eng::Button>();
+      if (!b || !child->gameObject().activeSelf() || !b->interactable()) continue;
+      b->press();
+      return;
+    }
+    return;  // a dialog with no button shown yet (the story before its OK) takes the key
+  }
 }
 
 void UIManager1::focusLost() {

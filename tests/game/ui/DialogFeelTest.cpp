@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -122,6 +124,54 @@ TEST(TypedInstructions, AClickEnterOrConfirmFinishesTheTextAndShowsOk) {
     h.run(3.0);
     EXPECT_EQ(h.label("instructionBox").text, full) << "the typing does not go on";
   }
+}
+
+// Return, Space (and the controller's A, which is Return) press the open
+// dialog's default button, as a click on it would.
+TEST(DialogKeys, ConfirmPressesTheOpenDialogsDefaultButton) {
+  struct Case {
+    const char* name;
+    std::map<std::string, int> prefs;
+    void (*open)(GamePlayHarness&);
+    const char* key;
+    bool (*pressed)(GamePlayHarness&);
+  };
+  const Case cases[] = {
+      {"story", {}, [](GamePlayHarness& h) { h.run(1.6); }, inputs::kKeyConfirm,
+       [](GamePlayHarness& h) { return !h.active("storyDailog") && h.active("helpDailog") && GamePlayHarness::count("ClickStoryOK") == 1; }},
+      {"help", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().FinishInstruction(); }, inputs::kKeyConfirmAlt,
+       [](GamePlayHarness& h) { return !h.active("helpDailog") && h.active("RobotBody"); }},
+      {"pause", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().HelpOK(); h.run(0.1); h.hud().PauseGame(); },
+       inputs::kKeyConfirm, [](GamePlayHarness& h) { return !h.hud().paused() && !h.active("pauseDailog"); }},
+      {"win", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().HelpOK(); h.run(0.1); h.hud().GameOverUI(true); },
+       inputs::kKeyConfirm, [](GamePlayHarness&) { return GamePlayHarness::count("ClickNextLevel") == 1; }},
+      {"lose", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().HelpOK(); h.run(0.1); h.hud().GameOverUI(false); },
+       inputs::kKeyConfirmAlt, [](GamePlayHarness&) { return GamePlayHarness::count("RestartGame") == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GamePlayHarness h(c.prefs);
+    h.load();
+    c.open(h);
+    h.run(0.05);
+    ASSERT_FALSE(c.pressed(h));
+    h.engine().input().pressKey(c.key);
+    h.run(0.05);
+    EXPECT_TRUE(c.pressed(h));
+  }
+}
+
+TEST(DialogKeys, ConfirmWhileTheInstructionsTypeOnlyFinishesThem) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.run(0.3);
+  h.engine().input().pressKey(inputs::kKeyConfirm);
+  h.run(0.05);
+  EXPECT_TRUE(h.active("okBtn"));
+  EXPECT_TRUE(h.active("helpDailog"));
+  h.engine().input().pressKey(inputs::kKeyConfirm);
+  h.run(0.05);
+  EXPECT_FALSE(h.active("helpDailog"));
 }
 
 }  // namespace
