@@ -118,7 +118,7 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       for (const auto& m : bindings_.mouseMotion)
         in.addAxisDelta(m.axis, float(e.motion.xrel) * m.perPixelX - float(e.motion.yrel) * m.perPixelY);
-      if (ui) {
+      if (ui && !mouseLook_) {
         Vec2 p = mousePixels(e.motion.x, e.motion.y);
         if (e.motion.state & SDL_BUTTON_LMASK) ui->pointerMove(UiSystem::kMousePointer, p);
         else ui->hover(p);
@@ -133,8 +133,8 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawa
       if (button == SDL_BUTTON_LEFT) {
         const Vec2 p = mousePixels(e.button.x, e.button.y);
         if (down) {
-          if (ui) ui->pointerDown(UiSystem::kMousePointer, p);
-          mouseOnUi_ = ui && ui->pointerOverUi(UiSystem::kMousePointer);
+          if (ui && !mouseLook_) ui->pointerDown(UiSystem::kMousePointer, p);
+          mouseOnUi_ = ui && !mouseLook_ && ui->pointerOverUi(UiSystem::kMousePointer);
         } else {
           if (ui) ui->pointerUp(UiSystem::kMousePointer, p);
           mouseOnUi_ = false;

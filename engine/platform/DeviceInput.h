@@ -27,6 +27,11 @@ class DeviceInput {
   // `ui` may be null (no pointer routing). Pixel positions are computed
   // with `windowToPixels` (drawable / window size, for high-DPI).
   void handle(const SDL_Event& e, Input& in, UiSystem* ui, Vec2 drawableSize, Vec2 windowToPixels);
+  // While the pointer is held at the window's centre for mouse look, the
+  // mouse buttons are only their bindings: the UI under the hidden pointer
+  // gets no press, drag or hover (a button let go is still passed on, so a
+  // control pressed before the hold is released).
+  void setMouseLook(bool held) { mouseLook_ = held; }
   // Drops everything the devices hold (focus lost).
   void releaseAll(Input& in, UiSystem* ui);
   // Drops what the game controller holds (it was unplugged).
@@ -52,6 +57,7 @@ class DeviceInput {
   std::vector<SDL_Keycode> keysHeld_;
   Uint32 mouseHeld_ = 0;  // SDL_BUTTON(n) bits
   bool mouseOnUi_ = false;
+  bool mouseLook_ = false;
   std::vector<SDL_GameControllerButton> controllerHeld_;
   std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> controllerAxes_{};
   std::vector<SDL_FingerID> fingers_;  // index + 1 is the pointer id

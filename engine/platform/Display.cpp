@@ -163,6 +163,7 @@ void Display::applyAppSettings() {
     return;
   appliedOnce_ = true;
   applied_ = a;
+  devices_.setMouseLook(a.cursorLocked);
   if (offscreen()) return;
   SDL_SetRelativeMouseMode(a.cursorLocked ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(a.cursorVisible && !a.cursorLocked ? SDL_ENABLE : SDL_DISABLE);

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
@@ -127,6 +129,10 @@ void GameManager::ReducePlayerHealth(float damage) {
       if (auto* c = body.getComponent<CharacterUserControl>()) c->setEnabled(false);
       if (auto* c = body.getComponent<CharacterMovement>()) c->setEnabled(false);
       if (auto* c = body.getComponent<PlayerController>()) c->setEnabled(false);
+      // The walk's capsule has no friction (root motion drives it): dead, it
+      // would glide on at its last speed. It takes ground friction and falls.
+      if (auto* c = body.getComponent<eng::CapsuleCollider>()) c->friction = kDeadBodyFriction;
+      if (auto* rb = body.getComponent<eng::Rigidbody>()) rb->setUseGravity(true);
       // Shot down in flight: the plane stops answering and its controls go.
       if (auto* c = body.getComponent<PlaneController>(); c && c->enabled()) {
         c->DisableAllControlles();

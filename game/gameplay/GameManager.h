@@ -55,6 +55,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void update() override;
 
   void ReducePlayerHealth(float damage);
+  static constexpr float kDeadBodyFriction = 0.8f;  // a fallen robot's capsule on the ground
   // The player's health, for this object and for either of the player's
   // bodies: the player has one health whatever the form.
   std::optional<float> probeHealth(const eng::GameObject& object) const override;

@@ -33,6 +33,7 @@ inline constexpr const char* kKeyChangeCar = "v";          // the car button, an
 // The menus: Return (or "Jump": Space, a controller's A) confirms; the digit
 // keys pick a mission ("1".."9", "0" for the tenth).
 inline constexpr const char* kKeyConfirm = "return";
+inline constexpr const char* kKeyConfirmAlt = "space";  // the dialogs' confirm beside Return
 inline constexpr const char* kKeyDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
 
 // The plane: its throttle axis (keys and the right stick move the throttle

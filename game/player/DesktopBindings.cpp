@@ -37,6 +37,7 @@ eng::InputBindings desktopBindings() {
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kFireMissile},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kFireMissile1},
       {SDL_CONTROLLER_BUTTON_START, kKeyEscape, true},
+      {SDL_CONTROLLER_BUTTON_A, kKeyConfirm, true},  // the dialogs' confirm
       {SDL_CONTROLLER_BUTTON_Y, kKeyChangeCar, true},  // into the car and back
       // The plane button and the plane's robot button.
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kKeyPlaneForm, true},

@@ -1,6 +1,7 @@
 #include "game/player/DesktopControls.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -27,14 +28,23 @@ void DesktopControls::update() {
     }
     e.input().setDeviceGate(g.key, open);
   }
-  // Paused (or slowed for a dialog), the pointer is needed for the buttons.
-  const eng::GameObject* look = mouseLookWhile.get();
-  const bool want = look && look->activeInHierarchy() && eng::Time::timeScale() > 0.5f;
+  // Paused, slowed or under any dialog, the pointer is needed for the buttons.
+  eng::GameObject* look = mouseLookWhile.get();
+  const bool dialog = dialogOpen();
+  if (eng::Image* panel = look ? look->getComponent<eng::Image>() : nullptr; panel && panel->enabled() == dialog)
+    panel->setEnabled(!dialog);
+  const bool want = look && look->activeInHierarchy() && !dialog && eng::Time::timeScale() > 0.5f;
   if (want != locked_) {
     locked_ = want;
     e.app.cursorLocked = want;
     e.app.cursorVisible = !want;
   }
+}
+
+bool DesktopControls::dialogOpen() const {
+  for (const auto& d : dialogs)
+    if (const eng::GameObject* g = d.get(); g && g->activeInHierarchy()) return true;
+  return false;
 }
 
 void DesktopControls::onDisable() {

@@ -2,7 +2,9 @@
 // while those buttons are shown (Q or Tab switches shooting mode, G stomps),
 // the fire, missile and jump keys work only while their buttons are shown,
 // and in shooting mode the pointer is hidden and held so the mouse turns the
-// view, until the game is paused or shooting mode ends.
+// view, until the game is paused, a dialog or end screen opens, or shooting
+// mode ends. Under a dialog the look panel takes no pointer either, so the
+// dialog's buttons are the only thing a click can reach.
 #pragma once
 
 #include <string>
@@ -26,8 +28,10 @@ class DesktopControls : public eng::Script<DesktopControls> {
   // while the on-screen control standing for them is shown.
   std::vector<Shortcut> gated;  // key: the virtual button's name
   eng::Ref<eng::GameObject> mouseLookWhile;  // shown only in shooting mode
+  std::vector<eng::Ref<eng::GameObject>> dialogs;  // while one is shown, the pointer is free
 
  private:
+  bool dialogOpen() const;
   bool locked_ = false;
 };
 

@@ -111,6 +111,9 @@ void PlayerController::setShootingMode(bool on) {
     if (CharacterUserControl* u = tpu.get()) u->takeHorizontalInput = false;
     if (follow) follow->setEnabled(false);
     if (look) {
+      // Level along the view's heading: the follow camera looks down on the
+      // robot, and that tilt would send the first shots into the ground.
+      if (rig) rig->setRotation(eng::fromEuler(0.0f, eng::toEuler(rig->rotation()).y, 0.0f));
       look->reset();
       look->setEnabled(true);
     }

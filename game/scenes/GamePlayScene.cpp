@@ -31,6 +31,7 @@
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
 #include "game/scenes/WayPointLoops.h"
+#include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -216,6 +217,10 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& helpOk = handlerButton(help, "okBtn", {0.5f, 0}, {0, 60}, "OK", hud, "HelpOK");
   helpOk.gameObject().setActive(false);
   hud.helpDailog = &help;
+  // A click anywhere on the dialog finishes the typing; the look stays still.
+  eng::Button& skip = help.addComponent<eng::Button>();
+  skip.highlightedTint = skip.pressedTint = skip.normalTint;
+  skip.addHandler(hud, "FinishInstruction");
   eng::AudioSource& typing = help.addComponent<eng::AudioSource>();
   typing.clip = eng::AudioClips::find("TypeClick");
   hud.instructionSound = &typing;
@@ -265,6 +270,11 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   hud.loadingSlider = &bar;
 
   buildUpgradeShelf(canvas, hud);
+
+  // Any dialog, pause or end screen gives the pointer back from mouse look.
+  for (eng::Component* c : canvas.components())
+    if (auto* desk = dynamic_cast<DesktopControls*>(c))
+      desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
 }
 
 }  // namespace game

@@ -92,11 +92,35 @@ void UIManager1::update() {
     focusLost();
   }
   eng::Input& in = eng::input();
+  if (in.getKeyDown(inputs::kKeyConfirm) || in.getKeyDown(inputs::kKeyConfirmAlt)) confirmDialog();
   const bool escape = in.getKeyDown(inputs::kKeyEscape);
   if (paused_ && escape)
     ResumeGame();
   else if (!paused_ && (escape || in.getKeyDown(inputs::kKeyBack)) && missionRunning())
     PauseGame();
+}
+
+void UIManager1::confirmDialog() {
+  if (asyncLevelLoad) return;
+  const GameManager* gm = gameObject().getComponent<GameManager>();
+  // Topmost first: the bazooka news opens over the win dialog.
+  const eng::GameObject* dialogs[] = {bazokaDailog.get(), gameWinDailog.get(), gameLoseDailog.get(), pauseDailog.get(),
+                                      helpDailog.get(), storyDailog.get(), gm ? gm->missionDailog.get() : nullptr};
+  for (const eng::GameObject* d : dialogs) {
+    if (!d || !d->activeInHierarchy()) continue;
+    if (d == helpDailog.get())
+      if (const eng::GameObject* ok = okBtn.get(); ok && !ok->activeSelf()) {
+        FinishInstruction();
+        return;
+      }
+    for (const eng::Transform* child : d->transform().children()) {
+      eng::Button* b = child->gameObject().getComponent<eng::Button>();
+      if (!b || !child->gameObject().activeSelf() || !b->interactable()) continue;
+      b->press();
+      return;
+    }
+    return;  // a dialog with no button shown yet (the story before its OK) takes the key
+  }
 }
 
 void UIManager1::focusLost() {
@@ -153,6 +177,18 @@ eng::Routine UIManager1::Typer() {
   if (eng::AudioSource* click = instructionSound.get()) click->stop();
   co_await eng::waitSeconds(2.0f);
   setActive(okBtn, "okBtn", true);
+}
+
+void UIManager1::FinishInstruction() {
+  eng::GameObject* ok = okBtn.get();
+  if (!ok || ok->activeSelf()) return;
+  stopRoutine(typer_);
+  typer_ = {};
+  typing_ = false;
+  if (eng::AudioSource* click = instructionSound.get()) click->stop();
+  if (eng::GameObject* box = instructionBox.get())
+    if (eng::Text* label = box->getComponent<eng::Text>()) label->text = mInstruction;
+  ok->setActive(true);
 }
 
 void UIManager1::HelpOK() {

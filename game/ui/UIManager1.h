@@ -69,6 +69,9 @@ class UIManager1 : public eng::Script<UIManager1> {
 
   void GameOverUI(bool status);
   void ShowInstruction();
+  // A click on the instructions, Return, Space or a controller's confirm
+  // while they are still being typed: the whole text at once, and its OK.
+  void FinishInstruction();
   void StoryOK();
   void HelpOK();
   void BazokaOK();
@@ -109,6 +112,7 @@ class UIManager1 : public eng::Script<UIManager1> {
 
   static void registerMethods(eng::MethodsOf<UIManager1>& m) {
     m.add("ShowInstruction", &UIManager1::ShowInstruction);
+    m.add("FinishInstruction", &UIManager1::FinishInstruction);
     m.add("StoryOK", &UIManager1::StoryOK);
     m.add("HelpOK", &UIManager1::HelpOK);
     m.add("BazokaOK", &UIManager1::BazokaOK);
@@ -132,6 +136,10 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Routine StoryDelayBtn();
   eng::Routine Typer();
   eng::Routine Loading(std::string LevelName);
+  // Return, Space or a controller's A: the topmost open dialog's default
+  // button (its first shown button) is pressed, as a click would; on the
+  // instructions still being typed, the typing is finished instead.
+  void confirmDialog();
   void changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const WayOut& way);
   void loadFailed();
   void setVehicleControl(bool on);

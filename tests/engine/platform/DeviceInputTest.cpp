@@ -111,6 +111,35 @@ TEST_F(DeviceInputTest, MouseButtonsHoldOffTheUiAndMotionFeedsLookAxes) {
   EXPECT_EQ(axis("LookX"), 0.0f) << "movement is counted once";
 }
 
+TEST_F(DeviceInputTest, WhileThePointerIsHeldForMouseLookTheButtonsFireAndTheUiGetsNothing) {
+  auto& canvas = eng::ui::canvas("C");
+  eng::ui::touchPanel(canvas.gameObject(), "Look", {0.5f, 0.5f}, {0, 0}, {800, 560});
+  dev.setMouseLook(true);
+  feed(mouseButton(SDL_BUTTON_LEFT, true, 640, 360));  // the screen centre, on the panel
+  EXPECT_EQ(ui.pointersHeld(), 0);
+  EXPECT_FALSE(ui.pointerOverUi(eng::UiSystem::kMousePointer));
+  SDL_Event drag = mouseMotion(30, 0);
+  drag.motion.state = SDL_BUTTON_LMASK;
+  feed(drag);
+  frame();
+  EXPECT_TRUE(held("Shoot"));
+  EXPECT_NEAR(axis("LookX"), 15.0f, 1e-5f);
+  feed(mouseButton(SDL_BUTTON_RIGHT, true, 640, 360));
+  frame();
+  EXPECT_TRUE(held("Big"));
+  feed(mouseButton(SDL_BUTTON_RIGHT, false, 640, 360));
+  feed(mouseButton(SDL_BUTTON_LEFT, false, 640, 360));
+  frame();
+  EXPECT_FALSE(held("Shoot"));
+  // The pointer given back, the same click is the UI's again.
+  dev.setMouseLook(false);
+  feed(mouseButton(SDL_BUTTON_LEFT, true, 640, 360));
+  frame();
+  EXPECT_EQ(ui.pointersHeld(), 1);
+  EXPECT_FALSE(held("Shoot"));
+  feed(mouseButton(SDL_BUTTON_LEFT, false, 640, 360));
+}
+
 TEST_F(DeviceInputTest, ControllerButtonsSticksAndTriggers) {
   struct Case {
     Sint16 stick;

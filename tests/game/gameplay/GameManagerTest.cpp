@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/physics/Rigidbody.h"
+
 #include "game/gameplay/MiniMap.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
@@ -108,6 +112,26 @@ TEST(GameManagerHealth, FootDeathStopsTheRobotsControls) {
   EXPECT_FALSE(movement.enabled());
   EXPECT_FALSE(robot.enabled());
   for (const char* b : {"PauseGame", "playerMissileBtn", "carMissileBtn"}) EXPECT_FALSE(h.obj(b)->activeSelf()) << b;
+}
+
+// Killed while running, the robot does not glide on at its last speed: it
+// comes to rest on the ground within a few metres.
+TEST(GameManagerHealth, ADeadRobotComesToRest) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  eng::GameObject& body = *h.obj("RobotBody");
+  h.hud().HelpOK();
+  h.run(1.0);  // settled on the ground
+  auto& rb = *body.getComponent<eng::Rigidbody>();
+  const eng::Vec3 start = rb.position();
+  h.gm().ReducePlayerHealth(1000.0f);
+  rb.setVelocity(body.transform().forward() * 6.0f);  // running when the shot came
+  h.run(2.5);
+  const eng::Vec3 v = rb.velocity();
+  EXPECT_LT(glm::length(eng::Vec3{v.x, 0, v.z}), 0.05f);
+  const eng::Vec3 d = rb.position() - start;
+  EXPECT_LT(glm::length(eng::Vec3{d.x, 0, d.z}), 6.0f);
+  EXPECT_LT(std::abs(v.y), 0.5f) << "at rest on the ground";
 }
 
 TEST(GameManagerHealth, SecondFatalHitStartsNothingNew) {

@@ -102,6 +102,10 @@ TEST_F(DesktopBindings, EveryDeviceFeedsTheInputsTheControlsPageLists) {
   feed(pad(SDL_CONTROLLER_BUTTON_START, true));
   engine.frame(0.016f);
   EXPECT_TRUE(eng::input().getKeyDown(inputs::kKeyEscape));
+  // Its A is also Return, the dialogs' confirm.
+  feed(pad(SDL_CONTROLLER_BUTTON_A, true));
+  engine.frame(0.016f);
+  EXPECT_TRUE(eng::input().getKeyDown(inputs::kKeyConfirm));
   // Its Y is the car key, which presses the car button or the car's robot button.
   feed(pad(SDL_CONTROLLER_BUTTON_Y, true));
   engine.frame(0.016f);

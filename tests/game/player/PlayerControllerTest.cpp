@@ -34,9 +34,8 @@ class PlayerControllerTest : public eng::testing::EngineFixture {
   void SetUp() override {
     installPhysicsAndAnimation();
     eng::installParticles(e);
-    // A pad to stand on and nothing beyond: shooting mode starts with the
-    // follow camera's downward look, and past the pad that ray meets only
-    // what a test puts in its way.
+    // A pad to stand on and nothing beyond: shooting mode starts looking
+    // level, and that ray meets only what a test puts in its way.
     ground = &flatGround("Pad", 4.0f);
   }
 
@@ -120,6 +119,20 @@ TEST_F(PlayerControllerTest, ShootingModeSwitchesControlsAndTheRig) {
     EXPECT_FALSE(on(*hidden)) << (*hidden)->name();
   EXPECT_EQ(pc->crossHair->anchoredPosition, eng::Vec2(0.0f));
   EXPECT_EQ(modeSprite(), walkSprite);
+}
+
+// The follow camera looks down on the robot; shooting mode looks level,
+// along the heading the view had.
+TEST_F(PlayerControllerTest, ShootingModeStartsLevelAlongTheViewsHeading) {
+  build();
+  rig->transform().setRotation(eng::fromEuler(20.0f, 35.0f, 0.0f));
+  const eng::Vec3 before = rig->transform().forward();
+  pc->GroundShootingMode();
+  wait(0.1f);
+  const eng::Vec3 f = rig->transform().forward();
+  EXPECT_NEAR(f.y, 0.0f, 1e-3f);
+  const eng::Vec3 flat = glm::normalize(eng::Vec3{before.x, 0, before.z});
+  EXPECT_GT(glm::dot(glm::normalize(eng::Vec3{f.x, 0, f.z}), flat), 0.9995f);
 }
 
 TEST_F(PlayerControllerTest, TheCrosshairSitsOnTheRigCamerasViewOfTheAimPoint) {

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/gameplay/InputNames.h"
+#include "game/gameplay/LevelStats.h"
+#include "game/player/PlayerController.h"
+#include "tests/game/GamePlayHarness.h"
+
+namespace game {
+namespace {
+
+using eng::Vec2;
+using testing::GamePlayHarness;
+
+// A mission under way with the robot in shooting mode, the pointer held for
+// mouse look.
+struct Shooting {
+  Shooting() : h({{"storyBox", 1}}) {
+    h.load();
+    h.hud().HelpOK();
+    h.run(0.1);
+    h.obj("RobotBody")->getComponent<PlayerController>()->GroundShootingMode();
+    h.run(0.1);
+  }
+  // A screen point on the look panel that no dialog covers, if there is one.
+  bool panelPointOffDialogs(Vec2& out) const {
+    const eng::RectTransform* panel = h.obj("touchPannal")->getComponent<eng::RectTransform>();
+    const Vec2 c = panel->screenPosition();
+    for (float dx = -600; dx <= 600; dx += 10)
+      for (float dy = -400; dy <= 400; dy += 10) {
+        const Vec2 p = c + Vec2{dx, dy};
+        if (!panel->containsScreenPoint(p)) continue;
+        bool covered = false;
+        for (const char* d : {"gameWinDailog", "gameLoseDailog", "pauseDailog"})
+          covered = covered || h.obj(d)->getComponent<eng::RectTransform>()->containsScreenPoint(p);
+        if (!covered) {
+          out = p;
+          return true;
+        }
+      }
+    return false;
+  }
+  GamePlayHarness h;
+};
+
+TEST(PointerUnderDialogs, EveryDialogFreesThePointerAndSwitchesOffTheLookPanel) {
+  struct Case {
+    const char* name;
+    void (*open)(GamePlayHarness&);
+  };
+  const Case cases[] = {
+      {"win", [](GamePlayHarness& h) { h.hud().GameOverUI(true); }},
+      {"lose", [](GamePlayHarness& h) { h.hud().GameOverUI(false); }},
+      {"pause", [](GamePlayHarness& h) { h.hud().PauseGame(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shooting s;
+    eng::Engine& e = s.h.engine();
+    ASSERT_TRUE(s.h.active("touchPannal"));
+    ASSERT_TRUE(e.app.cursorLocked);
+    Vec2 p;
+    ASSERT_TRUE(s.panelPointOffDialogs(p));
+    const eng::Image* panelImage = s.h.obj("touchPannal")->getComponent<eng::Image>();
+    EXPECT_EQ(eng::UiSystem::raycast(p), panelImage);
+    c.open(s.h);
+    s.h.run(0.05);
+    EXPECT_FALSE(e.app.cursorLocked);
+    EXPECT_TRUE(e.app.cursorVisible);
+    EXPECT_NE(eng::UiSystem::raycast(p), panelImage);  // the panel takes no drags under a dialog
+  }
+}
+
+TEST(PointerUnderDialogs, ResumingGivesMouseLookBack) {
+  Shooting s;
+  s.h.hud().PauseGame();
+  s.h.run(0.05);
+  s.h.hud().ResumeGame();
+  s.h.run(0.05);
+  EXPECT_TRUE(s.h.engine().app.cursorLocked);
+  EXPECT_TRUE(s.h.obj("touchPannal")->getComponent<eng::Image>()->enabled());
+}
+
+// The mission's instructions are still being typed when the player acts.
+TEST(TypedInstructions, AClickEnterOrConfirmFinishesTheTextAndShowsOk) {
+  struct Case {
+    const char* name;
+    void (*act)(GamePlayHarness&);
+  };
+  const Case cases[] = {
+      {"click", [](GamePlayHarness& h) {
+         auto* ui = h.engine().subsystem<eng::UiSystem>();
+         if (!ui) ui = &h.engine().addSubsystem(std::make_unique<eng::UiSystem>());
+         const Vec2 p = h.obj("instructionBox")->getComponent<eng::RectTransform>()->screenPosition();
+         ui->pointerDown(eng::UiSystem::kMousePointer, p);
+         ui->pointerUp(eng::UiSystem::kMousePointer, p);
+       }},
+      {"enter", [](GamePlayHarness& h) { h.engine().input().pressKey(inputs::kKeyConfirm); }},
+      {"space", [](GamePlayHarness& h) { h.engine().input().pressKey(inputs::kKeyConfirmAlt); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GamePlayHarness h({{"storyBox", 1}});
+    h.load();
+    h.run(0.3);
+    const std::string full = eng::engine().findObjectOfType<LevelStats>()->levelInstructions;
+    ASSERT_GT(full.size(), 20u);
+    ASSERT_TRUE(h.hud().typing());
+    ASSERT_FALSE(h.active("okBtn"));
+    const std::vector<std::string> eventsBefore = GamePlayHarness::events();
+    c.act(h);
+    h.run(0.02);
+    EXPECT_FALSE(h.hud().typing());
+    EXPECT_EQ(h.label("instructionBox").text, full);
+    EXPECT_TRUE(h.active("okBtn"));
+    EXPECT_TRUE(h.active("helpDailog")) << "finishing the text is not the OK";
+    EXPECT_EQ(GamePlayHarness::events(), eventsBefore);
+    h.run(3.0);
+    EXPECT_EQ(h.label("instructionBox").text, full) << "the typing does not go on";
+  }
+}
+
+// Return, Space (and the controller's A, which is Return) press the open
+// dialog's default button, as a click on it would.
+TEST(DialogKeys, ConfirmPressesTheOpenDialogsDefaultButton) {
+  struct Case {
+    const char* name;
+    std::map<std::string, int> prefs;
+    void (*open)(GamePlayHarness&);
+    const char* key;
+    bool (*pressed)(GamePlayHarness&);
+  };
+  const Case cases[] = {
+      {"story", {}, [](GamePlayHarness& h) { h.run(1.6); }, inputs::kKeyConfirm,
+       [](GamePlayHarness& h) { return !h.active("storyDailog") && h.active("helpDailog") && GamePlayHarness::count("ClickStoryOK") == 1; }},
+      {"help", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().FinishInstruction(); }, inputs::kKeyConfirmAlt,
+       [](GamePlayHarness& h) { return !h.active("helpDailog") && h.active("RobotBody"); }},
+      {"pause", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().HelpOK(); h.run(0.1); h.hud().PauseGame(); },
+       inputs::kKeyConfirm, [](GamePlayHarness& h) { return !h.hud().paused() && !h.active("pauseDailog"); }},
+      {"win", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().HelpOK(); h.run(0.1); h.hud().GameOverUI(true); },
+       inputs::kKeyConfirm, [](GamePlayHarness&) { return GamePlayHarness::count("ClickNextLevel") == 1; }},
+      {"lose", {{"storyBox", 1}}, [](GamePlayHarness& h) { h.hud().HelpOK(); h.run(0.1); h.hud().GameOverUI(false); },
+       inputs::kKeyConfirmAlt, [](GamePlayHarness&) { return GamePlayHarness::count("RestartGame") == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GamePlayHarness h(c.prefs);
+    h.load();
+    c.open(h);
+    h.run(0.05);
+    ASSERT_FALSE(c.pressed(h));
+    h.engine().input().pressKey(c.key);
+    h.run(0.05);
+    EXPECT_TRUE(c.pressed(h));
+  }
+}
+
+TEST(DialogKeys, ConfirmWhileTheInstructionsTypeOnlyFinishesThem) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.run(0.3);
+  h.engine().input().pressKey(inputs::kKeyConfirm);
+  h.run(0.05);
+  EXPECT_TRUE(h.active("okBtn"));
+  EXPECT_TRUE(h.active("helpDailog"));
+  h.engine().input().pressKey(inputs::kKeyConfirm);
+  h.run(0.05);
+  EXPECT_FALSE(h.active("helpDailog"));
+}
+
+}  // namespace
+}  // namespace game
