@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/WriteAll.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -25,19 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 std::string errnoText() { return std::strerror(errno); }
 
-// Writes all of `data` to `fd`, retrying short writes.
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+using detail::writeAll;
 
 bool fsyncDir(const fs::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);

@@ -13,24 +13,12 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/store/WriteAll.h"
 
 namespace eng {
 namespace fs = std::filesystem;
 
-namespace {
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-}  // namespace
+using detail::writeAll;
 
 bool SettingsStore::open(const fs::path& dir) {
   dir_ = dir;
