@@ -28,6 +28,7 @@
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/HudLook.h"
 #include "game/ui/UIManager1.h"
 
 namespace game {
@@ -37,8 +38,8 @@ using eng::Vec4;
 namespace ui = eng::ui;
 namespace pal = game::palette;
 
-const Vec4 kControl{0.12f, 0.16f, 0.22f, 0.8f};
-const Vec4 kFire{0.75f, 0.2f, 0.12f, 0.85f};
+using hud::kControl;
+using hud::kFire;
 const Vec4 kForm{0.1f, 0.32f, 0.5f, 0.85f};
 
 // The wheels stand where the car model draws them; the suspension's top is

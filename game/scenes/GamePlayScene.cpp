@@ -28,6 +28,7 @@
 #include "game/scenes/EnemyPrefabs.h"
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/HudLook.h"
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
 #include "game/scenes/WayPointLoops.h"
@@ -43,8 +44,8 @@ using eng::Vec2;
 using eng::Vec4;
 namespace ui = eng::ui;
 
-const Vec4 kPanel{0.07f, 0.09f, 0.13f, 0.92f};
-const Vec4 kAccent{0.95f, 0.62f, 0.16f, 1.0f};
+using hud::kAccent;
+using hud::kPanel;
 const Vec4 kGood{0.3f, 0.85f, 0.4f, 1.0f};
 const Vec4 kLosePanel{0.16f, 0.06f, 0.06f, 0.92f};
 

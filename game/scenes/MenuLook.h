@@ -6,12 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/scenes/HudLook.h"
 
 namespace game::menu {
 
 inline const eng::Vec4 kBackdrop{0.05f, 0.06f, 0.09f, 1.0f};
-inline const eng::Vec4 kPanel{0.07f, 0.09f, 0.13f, 0.92f};
-inline const eng::Vec4 kAccent{0.95f, 0.62f, 0.16f, 1.0f};
+inline const eng::Vec4& kPanel = hud::kPanel;
+inline const eng::Vec4& kAccent = hud::kAccent;
 inline const eng::Vec4 kButton{0.16f, 0.2f, 0.28f, 0.95f};
 inline const eng::Vec4 kMuted{0.62f, 0.66f, 0.72f, 1.0f};
 

@@ -25,6 +25,7 @@
 #include "game/player/PlaneController.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/HudLook.h"
 
 namespace game {
 namespace {
@@ -32,8 +33,8 @@ using eng::Vec3;
 using eng::Vec4;
 namespace ui = eng::ui;
 
-const Vec4 kControl{0.12f, 0.16f, 0.22f, 0.8f};
-const Vec4 kFire{0.75f, 0.2f, 0.12f, 0.85f};
+using hud::kControl;
+using hud::kFire;
 const Vec4 kThrottle{0.35f, 0.75f, 1.0f, 0.9f};
 
 // The plane banks about its fuselage, not about the body's feet: the parts go

@@ -1,5 +1,7 @@
 #include "game/scenes/RobotRig.h"
 
+#include "game/scenes/HudLook.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camerarig/SmoothFollow.h"
@@ -30,8 +32,8 @@ using eng::Vec3;
 using eng::Vec4;
 namespace ui = eng::ui;
 
-const Vec4 kControl{0.12f, 0.16f, 0.22f, 0.8f};
-const Vec4 kFire{0.75f, 0.2f, 0.12f, 0.85f};
+using hud::kControl;
+using hud::kFire;
 }  // namespace
 
 RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObject* missileButton) {

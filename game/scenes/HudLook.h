@@ -1,0 +1,14 @@
+// The colours of the in-mission HUD, shared by every form's on-screen
+// controls, the dialogs and the menus in front of the missions.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace game::hud {
+
+inline const eng::Vec4 kPanel{0.07f, 0.09f, 0.13f, 0.92f};    // dialogs and panels
+inline const eng::Vec4 kAccent{0.95f, 0.62f, 0.16f, 1.0f};    // titles, the countdown
+inline const eng::Vec4 kControl{0.12f, 0.16f, 0.22f, 0.8f};   // on-screen buttons
+inline const eng::Vec4 kFire{0.75f, 0.2f, 0.12f, 0.85f};      // the fire buttons
+
+}  // namespace game::hud
