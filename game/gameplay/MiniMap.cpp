@@ -1,10 +1,12 @@
 #include "game/gameplay/MiniMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/gameplay/TargetState.h"
 
 namespace game {
 
@@ -20,12 +22,43 @@ eng::Image& MiniMap::blipAt(size_t i) {
   return blipAt(i);
 }
 
+void MiniMap::spreadApart(std::vector<eng::Vec2>& points, float spacing, float radius) {
+  const auto clampToRim = [radius](eng::Vec2& p) {
+    if (const float len = glm::length(p); len > radius && len > 0.0f) p *= radius / len;
+  };
+  for (int round = 0; round < 12; ++round) {
+    bool moved = false;
+    for (size_t i = 0; i < points.size(); ++i)
+      for (size_t j = i + 1; j < points.size(); ++j) {
+        eng::Vec2 d = points[j] - points[i];
+        float len = glm::length(d);
+        if (len >= spacing) continue;
+        if (len < 1e-4f) {
+          // Same spot: part them along a direction of their own.
+          const float a = static_cast<float>(i * 7 + j * 13) * 0.7f;
+          d = {std::cos(a), std::sin(a)};
+          len = 0.0f;
+        } else {
+          d /= len;
+        }
+        const eng::Vec2 push = d * ((spacing - len) * 0.5f + 1e-3f);
+        points[i] -= push;
+        points[j] += push;
+        moved = true;
+      }
+    for (eng::Vec2& p : points) clampToRim(p);
+    if (!moved) break;
+  }
+}
+
 void MiniMap::lateUpdate() {
-  size_t n = 0;
+  places_.clear();
+  placeLayer_.clear();
+  float radius = 0.0f;
   if (const eng::Transform* t = target.get()) {
     const eng::RectTransform* rect = gameObject().getComponent<eng::RectTransform>();
     const eng::Vec2 size = rect ? rect->size() : eng::Vec2(0.0f);
-    const float radius = std::max(0.0f, std::min(size.x, size.y) * 0.5f - blipSize * 0.5f);
+    radius = std::max(0.0f, std::min(size.x, size.y) * 0.5f - blipSize * 0.5f);
     const float scale = range > 0.0f ? radius / range : 0.0f;
     const eng::Vec3 centre = t->position();
     const eng::Quat toMap = rotateWithTarget ? glm::inverse(eng::fromEuler(0.0f, t->eulerAngles().y, 0.0f))
@@ -34,16 +67,22 @@ void MiniMap::lateUpdate() {
       const eng::GameObject* group = layer.group.get();
       if (!group || !group->activeInHierarchy()) continue;
       for (const eng::Transform* child : group->transform().children()) {
-        if (!child->gameObject().activeInHierarchy()) continue;
+        if (!child->gameObject().activeInHierarchy() || !targetStanding(child->gameObject())) continue;
         const eng::Vec3 rel = toMap * (child->position() - centre);
         eng::Vec2 p(rel.x * scale, rel.z * scale);
         if (const float len = glm::length(p); len > radius && len > 0.0f) p *= radius / len;
-        eng::Image& b = blipAt(n++);
-        b.color = layer.color;
-        b.gameObject().setActive(true);
-        if (eng::RectTransform* r = b.rectTransform()) r->setLocalPosition(p);
+        places_.push_back(p);
+        placeLayer_.push_back(&layer);
       }
     }
+  }
+  spreadApart(places_, blipSize + blipGap, radius);
+  const size_t n = places_.size();
+  for (size_t i = 0; i < n; ++i) {
+    eng::Image& b = blipAt(i);
+    b.color = placeLayer_[i]->color;
+    b.gameObject().setActive(true);
+    if (eng::RectTransform* r = b.rectTransform()) r->setLocalPosition(places_[i]);
   }
   for (size_t i = n; i < blips_.size(); ++i)
     if (eng::Image* b = blips_[i].get()) b->gameObject().setActive(false);

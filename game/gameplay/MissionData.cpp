@@ -27,6 +27,7 @@ bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::
   try {
     for (const json& m : doc["missions"]) {
       MissionData d;
+      d.name = m.value("name", std::string());
       d.levelTime = m.at("levelTime").get<float>();
       d.levelInstructions = m.at("levelInstructions").get<std::string>();
       d.playerPos = vec3(m.at("playerPos"), d.playerPos);

@@ -23,6 +23,7 @@ struct MissionTarget {
 };
 
 struct MissionData {
+  std::string name;  // shown on the HUD after the mission's number; may be empty
   float levelTime = 0.0f;
   std::string levelInstructions;
   eng::Vec3 playerPos{0};

@@ -104,7 +104,8 @@ void PlayerController::setShootingMode(bool on) {
   eng::Transform* rig = mainCam.get();
   auto* follow = rig ? rig->gameObject().getComponent<eng::SmoothFollow>() : nullptr;
   auto* look = rig ? rig->gameObject().getComponent<eng::TouchLook>() : nullptr;
-  eng::Image* modeImage = fireModeBtn ? fireModeBtn->gameObject().getComponent<eng::Image>() : nullptr;
+  eng::Image* modeImage = fireModeIcon ? fireModeIcon.get()
+                        : fireModeBtn ? fireModeBtn->gameObject().getComponent<eng::Image>() : nullptr;
   if (on) {
     shootingMode = true;
     cancelInvoke("Enable");

@@ -17,6 +17,7 @@ class Animator;
 class AudioSource;
 class Button;
 class Camera;
+class Image;
 class ParticleStream;
 class RectTransform;
 }  // namespace eng
@@ -68,6 +69,7 @@ class PlayerController : public eng::Script<PlayerController> {
   eng::Ref<eng::Transform> bulletSpawnPoint;
   eng::Ref<eng::GameObject> fireButton, stompButton, missileButton, jumpBtn, carBtn, planeBtn;
   eng::Ref<eng::Button> fireModeBtn;
+  eng::Ref<eng::Image> fireModeIcon;  // the picture on the mode button's plate; the button's own image when unset
   std::string overRideSprite;
   eng::Ref<eng::Transform> playerUperBody, playerUperArm, dumyUperRotation;
   std::vector<eng::Ref<eng::Transform>> camTargetObject;

@@ -19,6 +19,9 @@
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/host/SendMsgAndroidUtil.h"
+#include "game/ui/HudReadout.h"
+#include "game/ui/ObjectiveMarkers.h"
+#include "game/ui/ShowWithDialogs.h"
 #include "game/ui/UIManager1.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/particles/ParticleStream.h"
@@ -28,6 +31,7 @@
 #include "game/scenes/EnemyPrefabs.h"
 #include "game/scenes/GameMap.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/HudButtons.h"
 #include "game/scenes/HudLook.h"
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
@@ -48,6 +52,8 @@ using hud::kAccent;
 using hud::kPanel;
 const Vec4 kGood{0.3f, 0.85f, 0.4f, 1.0f};
 const Vec4 kLosePanel{0.16f, 0.06f, 0.06f, 0.92f};
+const Vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.7f};
+const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.45f};
 
 // A dialog: a centred panel, hidden, with a title.
 eng::GameObject& dialog(eng::GameObject& canvas, const std::string& name, Vec2 size, const std::string& title) {
@@ -159,8 +165,12 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
 
   // The HUD.
   eng::GameObject& canvas = ui::canvas("HUD").gameObject();
-  eng::Slider& health = ui::slider(canvas, "playerHealthSlider", {0, 1}, {24, -24}, {300, 26}, kGood);
+  // Health: the heart, the bar and the points left written on it.
+  ui::image(canvas, "healthIcon", {0, 1}, {20, -22}, {30, 30}, kGood, "IconHeart").raycastTarget = false;
+  eng::Slider& health = ui::slider(canvas, "playerHealthSlider", {0, 1}, {58, -24}, {280, 26}, kGood);
   gm.playerHealthSlider = &health;
+  eng::Text& healthFigure = ui::text(health.gameObject(), "healthText", {0.5f, 0.5f}, {0, 0}, {280, 26}, "", 20.0f);
+  healthFigure.shadowColor = kTextShadow;
   // The radar: the mission's targets in red, the mission zones in amber.
   eng::Image& radar = ui::image(canvas, "MiniMap", {0, 1}, {24, -64}, {180, 180}, Vec4{0.05f, 0.12f, 0.1f, 0.6f}, "Circle");
   radar.raycastTarget = false;
@@ -168,10 +178,16 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   MiniMap& map = radar.gameObject().addComponent<MiniMap>();
   map.layers.push_back({&zones, kAccent});
   for (const auto& group : gm.objectives) map.layers.push_back({group, Vec4{0.95f, 0.2f, 0.15f, 1.0f}});
-  eng::Text& coins = ui::text(canvas, "coinsText", {1, 1}, {-120, -30}, {140, 40}, "0", 30.0f, kAccent,
+  // The Pause button in the top corner, a fingertip wide on a phone and
+  // above the horizon where the enemies stand; the coins beside it.
+  eng::Button& pause = game::hud::iconButton(canvas, "PauseGame", {1, 1}, {-20, -20}, game::hud::kPhoneButton, "IconPause",
+                                                game::hud::kControl);
+  pause.addHandler(hud, "PauseGame");
+  ui::image(canvas, "coinsIcon", {1, 1}, {-144, -38}, {36, 36}, Vec4{1}, "IconCoin").raycastTarget = false;
+  eng::Text& coins = ui::text(canvas, "coinsText", {1, 1}, {-188, -36}, {140, 40}, "0", 30.0f, kAccent,
                               eng::TextAnchor::MiddleRight);
+  coins.shadowColor = kTextShadow;
   hud.coinsText = &coins;
-  eng::Button& pause = handlerButton(canvas, "PauseGame", {1, 1}, {-24, -80}, "Pause", hud, "PauseGame");
   // The robot: body, camera rig, gun and its on-screen controls.
   const RobotRig robotRig = buildRobotRig(robotBody, canvas);
   robotBody.setLayerRecursively(layers::kPlayer);
@@ -190,11 +206,39 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   gm.disableControlles.push_back(robotRig.controller->planeBtn);
   gm.disableControlles.push_back(robotRig.controller->planeControlles);
 
-  eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -28}, {420, 30});
-  eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {0, 0}, {420, 22}, kAccent);
+  // The countdown: clock, bar and the minutes and seconds left; the
+  // mission's number and name under it.
+  eng::RectTransform& timerGroup = ui::element(canvas, "timerObj", {0.5f, 1}, {0, -24}, {560, 34});
+  ui::image(timerGroup.gameObject(), "timeIcon", {0, 0.5f}, {26, 0}, {30, 30}, kAccent, "IconClock").raycastTarget = false;
+  eng::Slider& timeSlider = ui::slider(timerGroup.gameObject(), "timeSlider", {0.5f, 0.5f}, {-20, 0}, {400, 22}, kAccent);
   timer.timeSlider = &timeSlider;
+  eng::Text& timeText = ui::text(timerGroup.gameObject(), "timeText", {1, 0.5f}, {0, 0}, {100, 34}, "00:00", 30.0f,
+                                 kAccent, eng::TextAnchor::MiddleRight);
+  timeText.shadowColor = kTextShadow;
   timerGroup.gameObject().setActive(false);
   gm.timerObj = &timerGroup.gameObject();
+  eng::Text& missionTitle = ui::text(canvas, "missionTitle", {0.5f, 1}, {0, -62}, {640, 30}, "", 22.0f);
+  missionTitle.shadowColor = kTextShadow;
+  HudReadout& readout = managerObj.addComponent<HudReadout>();
+  readout.timer = &timer;
+  readout.timeText = &timeText;
+  readout.timeColor = kAccent;
+  readout.health = &health;
+  readout.healthText = &healthFigure;
+  readout.missionTitle = &missionTitle;
+  for (const MissionData& m : missions) readout.missionNames.push_back(m.name);
+
+  // Markers over the remaining targets, and at the edge toward those out of view.
+  ObjectiveMarkers& markers = ui::fill(canvas, "objectiveMarkers").gameObject().addComponent<ObjectiveMarkers>();
+  markers.groups = gm.objectives;
+
+  // Under every dialog, a shade over the whole screen: the world and the
+  // on-screen controls stay behind it, seen but out of reach of a touch.
+  eng::Image& shade = ui::image(canvas, "dialogShade", {0.5f, 0.5f}, {0, 0}, {0, 0}, kShade);
+  shade.rectTransform()->stretch();
+  shade.gameObject().setActive(false);
+  ShowWithDialogs& shadeOwner = canvas.addComponent<ShowWithDialogs>();
+  shadeOwner.panel = &shade.gameObject();
 
   eng::GameObject& mission = dialog(canvas, "missionDailog", {640, 320}, "Mission");
   gm.missionText = &ui::text(mission, "missionText", {0.5f, 0.5f}, {0, 20}, {580, 140}, " ", 26.0f);
@@ -261,6 +305,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   hud.rateUsDailog = &rate;
 
   eng::Image& loading = ui::image(canvas, "LoadingDailog", {0.5f, 0.5f}, {0, 0}, {1280, 720}, Vec4{0, 0, 0, 0.96f});
+  loading.rectTransform()->stretch();  // the whole screen, whatever its shape
   ui::text(loading.gameObject(), "LoadingText", {0.5f, 0.5f}, {0, 60}, {400, 50}, "Loading...", 32.0f);
   ui::image(loading.gameObject(), "LoadingBack", {0.5f, 0.5f}, {0, -10}, {604, 28}, Vec4{0.2f, 0.2f, 0.2f, 1});
   eng::Image& bar = ui::image(loading.gameObject(), "loadingSlider", {0.5f, 0.5f}, {0, -10}, {600, 24}, kAccent);
@@ -276,6 +321,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   for (eng::Component* c : canvas.components())
     if (auto* desk = dynamic_cast<DesktopControls*>(c))
       desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
+  shadeOwner.dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate};
+  if (eng::GameObject* popUp = hud.popUp.get()) shadeOwner.dialogs.push_back(popUp);
 }
 
 }  // namespace game

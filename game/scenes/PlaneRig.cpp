@@ -25,6 +25,7 @@
 #include "game/player/PlaneController.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
+#include "game/scenes/HudButtons.h"
 #include "game/scenes/HudLook.h"
 
 namespace game {
@@ -136,7 +137,7 @@ PlaneController& buildPlaneRig(const RobotRig& robot, eng::GameObject& hud) {
   plane.robotControlles = &robotGroup;
 
   // The plane button, beside the robot's jump.
-  auto& planeBtn = ui::button(hud, "planeBtn", {1, 0}, {-70, 200}, {100, 100}, "", kControl, "IconPlane");
+  auto& planeBtn = hud::iconButton(hud, "planeBtn", {1, 0}, {-70, 200}, 100, "IconPlane", kControl);
   planeBtn.addHandler(pc, "PlaneTransform");
   pc.planeBtn = &planeBtn.gameObject();
   plane.planeBtn = &planeBtn.gameObject();
@@ -155,7 +156,7 @@ PlaneController& buildPlaneRig(const RobotRig& robot, eng::GameObject& hud) {
   ui::text(throttle.gameObject(), "planeSliderLabel", {0.5f, 1.0f}, {0, 22}, {140, 30}, "Throttle", 20.0f);
   auto& fire = ui::holdButton(planeGroup, "planeFireButton", {1, 0}, {-90, 90}, {150, 150}, inputs::kFireBullets, "IconFire", kFire);
   auto& missiles = ui::holdButton(planeGroup, "planeMissileBtn", {1, 0}, {-260, 80}, {110, 110}, inputs::kFireMissile, "IconMissile", kControl);
-  auto& robotBtn = ui::button(planeGroup, "robotBtn", {1, 0}, {-70, 330}, {100, 100}, "", kControl, "IconRobot");
+  auto& robotBtn = hud::iconButton(planeGroup, "robotBtn", {1, 0}, {-70, 330}, 100, "IconRobot", kControl);
   robotBtn.addHandler(plane, "RobotTransform");
   robotBtn.gameObject().setActive(false);
   planeGroup.setActive(false);

@@ -1,5 +1,6 @@
 #include "game/scenes/RobotRig.h"
 
+#include "game/scenes/HudButtons.h"
 #include "game/scenes/HudLook.h"
 
 #include "engine/anim/Animator.h"
@@ -157,13 +158,15 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   stick.horizontalAxis = inputs::kHorizontal;
   stick.verticalAxis = inputs::kVertical;
   auto& jump = ui::holdButton(hud, "jumpBtn", {1, 0}, {-70, 70}, {110, 110}, inputs::kJump, "IconJump", kControl);
-  auto& stomp = ui::button(hud, "stompButton", {1, 0}, {-200, 70}, {110, 110}, "", kControl, "IconStomp");
+  auto& stomp = hud::iconButton(hud, "stompButton", {1, 0}, {-200, 70}, 110, "IconStomp", kControl);
   stomp.addHandler(pc, "Stomping");
   auto& fire = ui::holdButton(hud, "fireButton", {1, 0}, {-90, 90}, {150, 150}, inputs::kFireBullets, "IconFire", kFire);
   fire.gameObject().setActive(false);
-  auto& mode = ui::button(hud, "fireModeBtn", {1, 0}, {-70, 330}, {100, 100}, "", kControl, "IconAim");
+  // The mode button: the aim to enter shooting mode, the robot to leave it.
+  auto& mode = hud::iconButton(hud, "fireModeBtn", {1, 0}, {-70, 330}, 100, "IconAim", kControl);
   mode.addHandler(pc, "GroundShootingMode");
   pc.fireModeBtn = &mode;
+  pc.fireModeIcon = hud::buttonIcon(mode);
   pc.overRideSprite = "IconRobot";
   eng::GameObject* missileObj = missileButton;
   if (!missileObj) missileObj = &ui::holdButton(hud, "playerMissileBtn", {1, 0}, {-260, 80}, {110, 110}, inputs::kFireMissile, "IconMissile", kControl).gameObject();

@@ -1,0 +1,53 @@
+// Markers on the HUD for the mission's remaining targets: an arrow above
+// each target in view, and for a target out of view an arrow at the edge
+// of the screen, pointing the way to it (a target behind the camera points
+// down the side it lies on). A target drops its marker the moment it dies.
+// The component sits on an element that fills the HUD; the markers are its
+// child images, made as they are needed and reused.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+class ObjectiveMarkers : public eng::Script<ObjectiveMarkers> {
+ public:
+  // Where a marker goes for a point the camera sees at `screenPoint`
+  // (Camera::worldToScreenPoint: pixels, and depth in front of the camera).
+  struct Place {
+    eng::Vec2 pixel{0.0f};
+    float angle = 0.0f;  // degrees counter-clockwise from straight up: where the arrow points
+    bool onScreen = false;
+  };
+  // In view when in front of the camera and at least `margin` pixels inside
+  // the screen: there, pointing down at it. Else on the edge `margin` pixels
+  // in, on the line from the centre toward it.
+  static Place place(const eng::Vec3& screenPoint, eng::Vec2 screen, float margin);
+
+  std::vector<eng::Ref<eng::GameObject>> groups;  // the objective groups; their active children are the targets
+  eng::Ref<eng::Camera> camera;                   // the main camera when unset
+  float height = 2.8f;       // metres above a target's pivot the marker points at
+  float markerSize = 34.0f;  // canvas units
+  float margin = 44.0f;      // canvas units kept clear at the screen's edge
+  eng::Vec4 color{1.0f, 0.82f, 0.2f, 0.95f};
+
+  void lateUpdate() override;
+
+  // The markers shown after the last update, and one of them (tests).
+  size_t visibleMarkers() const { return shown_; }
+  eng::Image* marker(size_t i) const { return i < markers_.size() ? markers_[i].get() : nullptr; }
+
+ private:
+  eng::Image& markerAt(size_t i);
+  std::vector<eng::Ref<eng::Image>> markers_;
+  size_t shown_ = 0;
+};
+
+}  // namespace game
