@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 
+#include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/MiniMap.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
@@ -184,7 +185,18 @@ TEST(GameManagerFrame, MiniMapFollowsThePlayerAndShowsTheTargets) {
   h.hud().HelpOK();  // the zones go, mission 1's three targets stay
   eng::Transform& body = h.obj("RobotBody")->transform();
   const eng::Vec3 target = h.obj("Mission1Target1")->transform().position();
-  // Facing +X with the target 20 m ahead: its blip is straight up on the map.
+  // The squad stands a few metres apart: their blips are pushed apart, not one dot.
+  h.engine().frame(0.02f);
+  ASSERT_EQ(map.visibleBlips(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = i + 1; j < 3; ++j)
+      EXPECT_GE(glm::distance(map.blip(i)->rectTransform()->localPosition(), map.blip(j)->rectTransform()->localPosition()),
+                map.blipSize)
+          << i << " " << j;
+  // Facing +X with the target 20 m ahead (its comrades sent far off): its
+  // blip is straight up on the map.
+  h.obj("Mission1Target2")->transform().setPosition(target + eng::Vec3(0, 0, 100));
+  h.obj("Mission1Target3")->transform().setPosition(target + eng::Vec3(0, 0, -100));
   body.setPositionAndRotation(target - eng::Vec3(20, 0, 0), eng::fromEuler(0, 90, 0));
   h.engine().frame(0.02f);
   EXPECT_EQ(map.target.get(), &body);
@@ -192,15 +204,22 @@ TEST(GameManagerFrame, MiniMapFollowsThePlayerAndShowsTheTargets) {
   const eng::Vec2 p = map.blip(0)->rectTransform()->localPosition();
   EXPECT_NEAR(p.x, 0.0f, 1e-3f);
   EXPECT_NEAR(p.y, 20.0f * (90.0f - 5.0f) / map.range, 1e-3f);
-  // Far away, every blip sits on the rim.
+  // Far away, every blip sits at the rim, the three side by side.
   body.setPosition(target + eng::Vec3(0, 0, 5000));
   h.engine().frame(0.02f);
-  for (size_t i = 0; i < map.visibleBlips(); ++i)
-    EXPECT_NEAR(glm::length(map.blip(i)->rectTransform()->localPosition()), 85.0f, 1e-2f);
-  // A dead target's blip goes.
-  h.obj("Mission1Target2")->transform().setParent(nullptr);
+  for (size_t i = 0; i < map.visibleBlips(); ++i) {
+    const float fromCentre = glm::length(map.blip(i)->rectTransform()->localPosition());
+    EXPECT_LE(fromCentre, 85.0f + 1e-2f);
+    EXPECT_GE(fromCentre, 85.0f - 2.0f * map.blipSize);
+  }
+  // A dead target's blip goes at its death, before the target leaves its group.
+  h.obj("Mission1Target3")->getComponent<EnemyFireGrounded>()->enemyHealth = 0.0f;
   h.engine().frame(0.02f);
   EXPECT_EQ(map.visibleBlips(), 2u);
+  // And a target taken out of the group.
+  h.obj("Mission1Target2")->transform().setParent(nullptr);
+  h.engine().frame(0.02f);
+  EXPECT_EQ(map.visibleBlips(), 1u);
   EXPECT_FALSE(map.blip(2)->gameObject().activeSelf());
 }
 

@@ -67,7 +67,9 @@ class PlayerControllerTest : public eng::testing::EngineFixture {
   static bool on(const eng::Ref<eng::GameObject>& g) { return g->activeSelf(); }
   bool crossHairOn() const { return pc->crossHair->gameObject().activeSelf(); }
   const std::string& modeSprite() const {
-    return pc->fireModeBtn->gameObject().getComponent<eng::Image>()->activeSprite();
+    // The picture on the button's plate changes, the plate stays round.
+    EXPECT_EQ(pc->fireModeBtn->gameObject().getComponent<eng::Image>()->activeSprite(), "Circle");
+    return pc->fireModeIcon->activeSprite();
   }
   int count(const std::string& name) const {
     int n = 0;
