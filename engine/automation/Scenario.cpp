@@ -65,7 +65,7 @@ constexpr Verb kVerbs[] = {
     {"key", "n"},            {"axis", "nff"},         {"drag", "nff"},       {"message", "nnR"},     {"host-message", "nnR"},
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
     {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
-    {"probe", "n"},          {"expect-probe", "nnnf"},
+    {"probe", "n"},          {"expect-probe", "nnnf"}, {"expect-text", "nr"},
     // A recorded run's inputs (--record): a state held until the next change,
     // the name last since it may hold spaces.
     {"set-button", "ir"},    {"set-key", "ir"},       {"set-axis", "fr"},    {"add-delta", "fr"},
@@ -339,6 +339,10 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     const std::optional<double> got = probedValue(sample, g[1]);
     if (!got) return record(a, false, g[0] + (sample.exists ? " has no " + g[1] : " does not exist"));
     record(a, compare(*got, g[2], numberOf(g[3])), g[0] + " " + g[1] + " = " + shortNumber(*got));
+  } else if (v == "expect-text") {
+    const ProbeSample sample = probeObject(e, g[0]);
+    if (!sample.text) return record(a, false, g[0] + (sample.exists ? " has no label" : " does not exist"));
+    record(a, *sample.text == g[1], g[0] + " reads \"" + *sample.text + "\"");
   } else if (v == "quit") {
     e.quitRequested = true;
   } else if (v == "set-button") {

@@ -1,6 +1,6 @@
 // A look at one object by name, as a scenario's `probe` records it: whether
-// it exists and is active, its pose, its rigid body's velocity and the health
-// some component keeps for it.
+// it exists and is active, its pose, its rigid body's velocity, the health
+// some component keeps for it and the words of its UI label.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ struct ProbeSample {
   Vec3 euler{0.0f};
   std::optional<Vec3> velocity;  // the object's rigid body's; none without one
   std::optional<float> health;
+  std::optional<std::string> text;  // the object's UI label's; none without one
 };
 
 // Any live object of that name, active or not (like the scenario checks).

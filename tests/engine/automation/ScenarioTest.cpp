@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 namespace {
@@ -351,6 +352,43 @@ TEST(ScenarioProbe, RecordsPoseVelocityAndHealthAndChecksThem) {
   EXPECT_EQ(ghost["exists"], false);
   for (const char* field : {"active", "position", "euler", "velocity", "health"}) EXPECT_TRUE(ghost[field].is_null()) << field;
   EXPECT_TRUE(makeRunDump(e, nullptr)["probes"].empty());
+}
+
+// A label's words: recorded by the probe, checked by `expect-text` (the rest
+// of the line, spaces and all).
+TEST(ScenarioProbe, RecordsAndChecksALabelsWords) {
+  Log::setEcho(false);
+  Log::clear();
+  Engine e;
+  e.create("Clock").addComponent<Text>().text = "02:00";
+  e.create("Title").addComponent<Text>().text = "Mission 1: Fuel Depot";
+  e.create("Post");
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Scenario::parse("at 0 probe Clock\n"
+                              "at 0 probe Post\n"
+                              "at 0 expect-text Clock 02:00\n"
+                              "at 0 expect-text Title Mission 1: Fuel Depot\n"
+                              "at 0 expect-text Clock 01:59\n"
+                              "at 0 expect-text Post 02:00\n"
+                              "at 0 expect-text Ghost 02:00\n"
+                              "at 0.1 quit\n",
+                              s, error))
+      << error;
+  while (!e.quitRequested) {
+    s.step(e);
+    e.frame(1.0f / 60.0f);
+  }
+  std::vector<bool> results;
+  for (const auto& c : s.checks()) results.push_back(c.ok);
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(s.checks()[2].detail, "Clock reads \"02:00\"");
+  EXPECT_EQ(s.checks()[3].detail, "Post has no label");
+  EXPECT_EQ(s.checks()[4].detail, "Ghost does not exist");
+  const auto dump = makeRunDump(e, &s);
+  EXPECT_EQ(dump["probes"][0]["text"], "02:00");
+  EXPECT_TRUE(dump["probes"][1]["text"].is_null());
+  EXPECT_FALSE(Scenario::parse("at 0 expect-text Clock\n", s, error));  // the words are wanted
 }
 
 TEST(CommandLine, GoodAndBadArguments) {
