@@ -12,6 +12,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
+#include "game/ui/ObjectiveMarkers.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/UIManager1.h"
@@ -93,6 +94,9 @@ eng::BuildSteps buildFreeKillModeScene(eng::Scene& scene) {
     map->layers.erase(map->layers.begin() + (map->layers.empty() ? 0 : 1), map->layers.end());
     map->layers.push_back({&group, eng::Vec4{0.95f, 0.2f, 0.15f, 1.0f}});
   }
+  // The waves get the markers; no mission is named (the kill count stands there).
+  if (ObjectiveMarkers* markers = built.first<ObjectiveMarkers>()) markers->groups = {&group};
+  if (eng::GameObject* title = built.named("missionTitle")) title->setActive(false);
 
   FreeKillMode& mode = gm->gameObject().addComponent<FreeKillMode>();
   mode.group = &group.transform();

@@ -176,6 +176,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   radar.raycastTarget = false;
   ui::image(radar.gameObject(), "MiniMapPlayer", {0.5f, 0.5f}, {0, 0}, {14, 14}, kGood, "ArrowUp").raycastTarget = false;
   MiniMap& map = radar.gameObject().addComponent<MiniMap>();
+  map.range = 100.0f;  // a squad in view spreads over the disc instead of huddling at its centre
   map.layers.push_back({&zones, kAccent});
   for (const auto& group : gm.objectives) map.layers.push_back({group, Vec4{0.95f, 0.2f, 0.15f, 1.0f}});
   // The Pause button in the top corner, a fingertip wide on a phone and

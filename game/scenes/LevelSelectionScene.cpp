@@ -26,7 +26,9 @@ eng::BuildSteps buildLevelSelectionScene(eng::Scene&) {
   co_yield 0.3f;
 
   eng::GameObject& canvas = ui::canvas("LevelSelectionCanvas").gameObject();
-  ui::image(canvas, "SelectBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop).raycastTarget = false;
+  eng::Image& backdrop = ui::image(canvas, "SelectBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop);
+  backdrop.raycastTarget = false;
+  backdrop.rectTransform()->stretch();  // the whole screen, whatever its shape
   ui::text(canvas, "SelectTitle", {0.5f, 1.0f}, {0, -70}, {800, 70}, "Choose a mission", 48.0f, menu::kAccent);
   // Two rows of five; locked missions show the lock and do not respond.
   eng::RectTransform& levels = ui::element(canvas, "levels", {0.5f, 0.5f}, {0, 10}, {1000, 340});

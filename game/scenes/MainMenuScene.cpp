@@ -37,7 +37,9 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   flight.addComponent<eng::Camera>().fieldOfView = 55.0f;
 
   eng::GameObject& canvas = ui::canvas("MainMenuCanvas").gameObject();
-  ui::image(canvas, "MenuShade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, eng::Vec4{0, 0, 0, 0.35f}).raycastTarget = false;
+  eng::Image& backdrop = ui::image(canvas, "MenuShade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, eng::Vec4{0, 0, 0, 0.35f});
+  backdrop.raycastTarget = false;
+  backdrop.rectTransform()->stretch();  // the whole screen, whatever its shape
   menu::title(canvas, {0, 170}, 110.0f, "Robot. Car. Plane.");
   menu::button(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {320, 80}, "Play", menu, "PlayButton");
   menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -160}, {320, 70}, "Quit", menu, "QuitButton");

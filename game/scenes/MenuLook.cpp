@@ -27,6 +27,7 @@ eng::Button& button(eng::GameObject& parent, const std::string& name, eng::Vec2 
 
 LoadingPanel loadingPanel(eng::GameObject& canvas, const std::string& barName) {
   eng::Image& panel = ui::image(canvas, "LoadingDailog", {0.5f, 0.5f}, {0, 0}, {1280, 720}, eng::Vec4{0, 0, 0, 0.96f});
+  panel.rectTransform()->stretch();  // the whole screen, whatever its shape
   ui::text(panel.gameObject(), "LoadingText", {0.5f, 0.5f}, {0, 60}, {400, 50}, "Loading...", 32.0f);
   ui::image(panel.gameObject(), "LoadingBack", {0.5f, 0.5f}, {0, -10}, {604, 28}, eng::Vec4{0.2f, 0.2f, 0.2f, 1});
   eng::Image& bar = ui::image(panel.gameObject(), barName, {0.5f, 0.5f}, {0, -10}, {600, 24}, kAccent);

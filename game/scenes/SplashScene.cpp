@@ -19,7 +19,9 @@ eng::BuildSteps buildSplashScene(eng::Scene&) {
   eng::GameObject& receiverObj = e.create(DesktopVideoHost::kReceiverObject);
   receiverObj.addComponent<ReciveAndroidMsgUtil>().rewardAct = &UIManager1::creditCustomReward;
   eng::GameObject& canvas = ui::canvas("SplashCanvas").gameObject();
-  ui::image(canvas, "SplashBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop).raycastTarget = false;
+  eng::Image& backdrop = ui::image(canvas, "SplashBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop);
+  backdrop.raycastTarget = false;
+  backdrop.rectTransform()->stretch();  // the whole screen, whatever its shape
   menu::title(canvas, {0, 80}, 120.0f, "Robot. Car. Plane.");
   ui::text(canvas, "SplashNote", {0.5f, 0.0f}, {0, 60}, {900, 40}, "A game of one robot against an army", 22.0f,
            menu::kMuted);

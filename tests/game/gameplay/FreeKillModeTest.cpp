@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/FreeKillMode.h"
+#include "game/ui/ObjectiveMarkers.h"
 #include "game/gameplay/ProgressKeys.h"
 #include "game/gameplay/SceneNames.h"
 #include "tests/game/GamePlayHarness.h"
@@ -53,6 +54,9 @@ TEST(FreeKillMode, WavesComeAroundThePlayerWithoutACountdown) {
   }
   f.h.run(5.0, 0.02f);
   EXPECT_EQ(f.mode().wave(), 1) << "no new wave while enough are left";
+  // The HUD marks the wave and names no mission.
+  EXPECT_EQ(f.h.obj("objectiveMarkers")->getComponent<ObjectiveMarkers>()->visibleMarkers(), 3u);
+  EXPECT_FALSE(f.h.active("missionTitle"));
 }
 
 // Kills count and the best count is saved; the group never empties, so no

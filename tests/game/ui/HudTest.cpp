@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/MiniMap.h"
+#include "game/scenes/MenuLook.h"
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
 #include "tests/game/GamePlayHarness.h"
@@ -145,21 +146,36 @@ TEST(MiniMap, SpreadApartPartsCloseDotsAndKeepsThemOnTheMap) {
 
 // The loading screen and the shade under the dialogs cover the whole screen
 // at every shape, and the shade takes the touches meant for the stick and fire.
+void expectCovers(const eng::RectTransform& r, Vec2 screen, const char* name) {
+  const eng::Rect covered = r.canvasRect();
+  const Vec2 size = r.canvas()->size();
+  EXPECT_LE(covered.min.x, 0.01f) << name << " at " << screen.x << "x" << screen.y;
+  EXPECT_LE(covered.min.y, 0.01f) << name << " at " << screen.x << "x" << screen.y;
+  EXPECT_GE(covered.max.x, size.x - 0.01f) << name << " at " << screen.x << "x" << screen.y;
+  EXPECT_GE(covered.max.y, size.y - 0.01f) << name << " at " << screen.x << "x" << screen.y;
+}
+
+const Vec2 kScreens[] = {{1280, 720}, {2400, 1080}, {2560, 1080}, {1920, 1200}, {800, 600}};
+
+TEST(HudOverlays, TheMenusLoadingScreenCoversTheScreen) {
+  eng::Engine e;
+  eng::GameObject& canvas = eng::ui::canvas("Menu").gameObject();
+  const menu::LoadingPanel loading = menu::loadingPanel(canvas, "bar");
+  for (const Vec2 screen : kScreens) {
+    eng::Canvas::setScreenSize(screen);
+    expectCovers(*loading.panel->getComponent<eng::RectTransform>(), screen, "menu loading");
+  }
+  eng::Canvas::setScreenSize({1280, 720});
+}
+
 TEST(HudOverlays, CoverTheScreenAndKeepTheControlsOutOfReach) {
   GamePlayHarness h({{"storyBox", 1}});
   h.load();
   // The instructions are open: the shade is up.
-  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{2560, 1080}, Vec2{1920, 1200}, Vec2{800, 600}}) {
+  for (const Vec2 screen : kScreens) {
     eng::Canvas::setScreenSize(screen);
-    for (const char* name : {"LoadingDailog", "dialogShade"}) {
-      const eng::RectTransform& r = *h.obj(name)->getComponent<eng::RectTransform>();
-      const eng::Rect covered = r.canvasRect();
-      const Vec2 size = r.canvas()->size();
-      EXPECT_LE(covered.min.x, 0.01f) << name << " at " << screen.x << "x" << screen.y;
-      EXPECT_LE(covered.min.y, 0.01f) << name << " at " << screen.x << "x" << screen.y;
-      EXPECT_GE(covered.max.x, size.x - 0.01f) << name << " at " << screen.x << "x" << screen.y;
-      EXPECT_GE(covered.max.y, size.y - 0.01f) << name << " at " << screen.x << "x" << screen.y;
-    }
+    for (const char* name : {"LoadingDailog", "dialogShade"})
+      expectCovers(*h.obj(name)->getComponent<eng::RectTransform>(), screen, name);
     ASSERT_TRUE(h.active("dialogShade"));
     for (const char* control : {"MoveStick", "jumpBtn", "stompButton"}) {
       const Vec2 at = h.obj(control)->getComponent<eng::RectTransform>()->screenPosition();
