@@ -89,7 +89,11 @@ void PlayerController::DisableAllControlles() {
   for (const auto& c : disableControlles) setActive(c, false);
 }
 
-void PlayerController::Enable() { setActive(planeBtn, true); }
+// The timed return of the plane button runs on an inactive body too: the
+// robot may have gone into the car or died meanwhile.
+void PlayerController::Enable() {
+  if (isActiveAndEnabled()) setActive(planeBtn, true);
+}
 
 void PlayerController::EnablePlaneButton() { invoke("Enable", 2.0f); }
 

@@ -169,6 +169,14 @@ TEST_F(PlaneControllerTest, ThePlaneButtonIsAwayWhileTheRobotIsOutOfPlay) {
   EXPECT_TRUE(on("planeBtn"));
 }
 
+// Landed, then into the car before the button's return: it stays away.
+TEST_F(PlaneControllerTest, ThePlaneButtonDoesNotReturnToARobotOutOfPlay) {
+  pc->EnablePlaneButton();  // as a landing does
+  body->setActive(false);
+  run(2.05f);
+  EXPECT_FALSE(on("planeBtn"));
+}
+
 TEST_F(PlaneControllerTest, ShootingModeKeepsThePlaneButtonAwayUntilTheWalk) {
   pc->GroundShootingMode();
   run(0.1f);
