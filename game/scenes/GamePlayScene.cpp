@@ -171,6 +171,10 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   gm.playerHealthSlider = &health;
   eng::Text& healthFigure = ui::text(health.gameObject(), "healthText", {0.5f, 0.5f}, {0, 0}, {280, 26}, "", 20.0f);
   healthFigure.shadowColor = kTextShadow;
+  // Markers over the remaining targets, and at the edge toward those out of
+  // view; under every control, so a marker never hides a button.
+  ObjectiveMarkers& markers = ui::fill(canvas, "objectiveMarkers").gameObject().addComponent<ObjectiveMarkers>();
+  markers.groups = gm.objectives;
   // The radar: the mission's targets in red, the mission zones in amber.
   eng::Image& radar = ui::image(canvas, "MiniMap", {0, 1}, {24, -64}, {180, 180}, Vec4{0.05f, 0.12f, 0.1f, 0.6f}, "Circle");
   radar.raycastTarget = false;
@@ -228,10 +232,6 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   readout.healthText = &healthFigure;
   readout.missionTitle = &missionTitle;
   for (const MissionData& m : missions) readout.missionNames.push_back(m.name);
-
-  // Markers over the remaining targets, and at the edge toward those out of view.
-  ObjectiveMarkers& markers = ui::fill(canvas, "objectiveMarkers").gameObject().addComponent<ObjectiveMarkers>();
-  markers.groups = gm.objectives;
 
   // Under every dialog, a shade over the whole screen: the world and the
   // on-screen controls stay behind it, seen but out of reach of a touch.
