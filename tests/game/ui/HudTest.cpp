@@ -49,6 +49,12 @@ TEST(HudReadout, LabelsFollowTheCountdownTheHealthAndTheSavedMission) {
   EXPECT_EQ(h.label("timeText").text, "02:30");  // mission 2 gives 150 s
   h.runTo(h.engine().clock().time + 1.5);
   EXPECT_EQ(h.label("timeText").text, "02:29");
+  const HudReadout& readout = *h.gm().gameObject().getComponent<HudReadout>();
+  EXPECT_EQ(h.label("timeText").color, readout.timeColor);
+  h.timer().StartTimer(9.5f);  // the last ten seconds show red
+  h.engine().frame(0.0f);
+  EXPECT_EQ(h.label("timeText").text, "00:10");
+  EXPECT_EQ(h.label("timeText").color, readout.hurryColor);
   h.gm().ReducePlayerHealth(12.5f);
   h.engine().frame(0.0f);
   EXPECT_EQ(h.label("healthText").text, std::to_string(static_cast<int>(std::ceil(h.gm().playerHealth))));
