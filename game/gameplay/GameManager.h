@@ -111,6 +111,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void carWrecked();
 
   bool deadOnce = true;
+  float fullHealth_ = 100.0f;  // the health the mission started with: the low mark is a share of it
   bool callOnce = true;
   int currentMissionNumb = 0;
   eng::Ref<Timer> TimerRef;
