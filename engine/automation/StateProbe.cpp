@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HealthHolder.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Graphic.h"
 
 namespace eng {
 
@@ -31,6 +32,7 @@ ProbeSample probeObject(const Engine& e, const std::string& name) {
   s.euler = go->transform().eulerAngles();
   if (const auto* body = go->getComponent<Rigidbody>()) s.velocity = body->velocity();
   s.health = probeHealth(e, *go);
+  if (const auto* g = go->getComponent<Graphic>()) s.alpha = g->finalColor().a;
   return s;
 }
 
@@ -43,6 +45,7 @@ nlohmann::json toJson(const ProbeSample& s) {
   j["euler"] = s.exists ? vec(s.euler) : json(nullptr);
   j["velocity"] = s.velocity ? vec(*s.velocity) : json(nullptr);
   j["health"] = s.health ? json(*s.health) : json(nullptr);
+  j["alpha"] = s.alpha ? json(*s.alpha) : json(nullptr);
   return j;
 }
 

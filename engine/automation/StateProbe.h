@@ -1,6 +1,6 @@
 // A look at one object by name, as a scenario's `probe` records it: whether
-// it exists and is active, its pose, its rigid body's velocity and the health
-// some component keeps for it.
+// it exists and is active, its pose, its rigid body's velocity, the health
+// some component keeps for it and, for a UI element, its graphic's opacity.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ struct ProbeSample {
   Vec3 euler{0.0f};
   std::optional<Vec3> velocity;  // the object's rigid body's; none without one
   std::optional<float> health;
+  std::optional<float> alpha;  // a UI graphic's drawn opacity (colour times tint); none without one
 };
 
 // Any live object of that name, active or not (like the scenario checks).

@@ -16,12 +16,9 @@ EnemyFireGrounded* vehicleShooter(eng::GameObject& root) {
 
 namespace {
 // A shot into a body already dead (a missile's contact in the step of the
-// kill, the guns still firing at the wreck of the player) is no news.
-HitKind dealt(bool alive, HitKind kind, float amount, std::optional<eng::Vec3> from = std::nullopt) {
-  if (!alive) return kind;
-  CombatEvents::current().raise(
-      {.kind = kind == HitKind::Player ? CombatEventKind::Hurt : CombatEventKind::Hit, .where = from, .amount = amount});
-  return kind;
+// kill) is no news.
+void dealt(bool alive, float amount) {
+  if (alive) CombatEvents::current().raise({.kind = CombatEventKind::Hit, .where = std::nullopt, .amount = amount});
 }
 }  // namespace
 
@@ -30,27 +27,26 @@ HitKind applyHit(eng::GameObject& touched, const HitDamage& damage, std::optiona
     if (auto* shooter = touched.getComponent<EnemyFireGrounded>()) {
       if (!damage.groundShooter) return HitKind::None;
       // The hit comes before the damage, so a killing shot is heard as a hit, then a kill.
-      dealt(!shooter->isDead(), HitKind::GroundShooter, *damage.groundShooter);
+      dealt(!shooter->isDead(), *damage.groundShooter);
       shooter->ReduceEnemyHealth(*damage.groundShooter);
       return HitKind::GroundShooter;
     }
     if (auto* aircraft = touched.getComponent<PlaneScript>()) {
       if (!damage.aircraft) return HitKind::None;
-      dealt(!aircraft->isDead(), HitKind::Aircraft, *damage.aircraft);
+      dealt(!aircraft->isDead(), *damage.aircraft);
       aircraft->ReduceEnemyHealth(*damage.aircraft);
       return HitKind::Aircraft;
     }
   } else if (touched.compareTag(tags::kVehicle)) {
     EnemyFireGrounded* shooter = vehicleShooter(touched);
     if (!shooter || !damage.vehicle) return HitKind::None;
-    dealt(!shooter->isDead(), HitKind::Vehicle, *damage.vehicle);
+    dealt(!shooter->isDead(), *damage.vehicle);
     shooter->ReduceEnemyHealth(*damage.vehicle);
     return HitKind::Vehicle;
   } else if (touched.compareTag(tags::kPlayer)) {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !damage.player) return HitKind::None;
-    dealt(!gm->dying(), HitKind::Player, *damage.player, from);
-    gm->ReducePlayerHealth(*damage.player);
+    gm->ReducePlayerHealth(*damage.player, from);  // the manager tells of the hurt
     return HitKind::Player;
   }
   return HitKind::None;

@@ -105,10 +105,16 @@ std::optional<float> GameManager::probeHealth(const eng::GameObject& object) con
   return std::nullopt;
 }
 
-void GameManager::ReducePlayerHealth(float damage) {
+void GameManager::ReducePlayerHealth(float damage) { ReducePlayerHealth(damage, std::nullopt); }
+
+void GameManager::ReducePlayerHealth(float damage, std::optional<eng::Vec3> from) {
   playerHealth -= damage;
   if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);
-  if (deadOnce) CombatEvents::current().playerHealth(playerHealth, fullHealth_);
+  if (deadOnce) {
+    CombatEvents& events = CombatEvents::current();
+    events.raise({.kind = CombatEventKind::Hurt, .where = from, .amount = damage});
+    events.playerHealth(playerHealth, fullHealth_);
+  }
   if (playerHealth > 0.0f || !deadOnce) return;
   deadOnce = false;
   CombatEvents::current().raise({.kind = CombatEventKind::Died, .where = std::nullopt, .amount = damage});
