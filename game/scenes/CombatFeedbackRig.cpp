@@ -27,9 +27,9 @@ void registerCueSprites() {
   // A glow that is strongest at the screen's edges: strips laid over each
   // other, so the colour builds up toward the border.
   std::vector<eng::SpriteShape> glow;
-  const Vec4 layer{1, 1, 1, 0.16f};
-  for (int k = 1; k <= 6; ++k) {
-    const float across = 0.018f * static_cast<float>(k), up = 0.032f * static_cast<float>(k);
+  const Vec4 layer{1, 1, 1, 0.075f};
+  for (int k = 1; k <= 14; ++k) {
+    const float across = 0.0055f * static_cast<float>(k), up = 0.0095f * static_cast<float>(k);
     glow.push_back(S::rect({0, 0}, {1, up}, layer));
     glow.push_back(S::rect({0, 1 - up}, {1, 1}, layer));
     glow.push_back(S::rect({0, up}, {across, 1 - up}, layer));

@@ -44,7 +44,8 @@ void CombatOverlay::hear(const CombatEvent& e) {
       kill_ = true;
       break;
     case CombatEventKind::Hurt:
-      hurt_ = 1.0f;
+      // A graze flashes, a heavy hit (a fifth of the first health) flashes full.
+      hurt_ = std::max(hurt_, std::clamp(0.55f + e.amount / 40.0f, 0.55f, 1.0f));
       if (e.where) {
         source_ = e.where;
         arrow_ = 1.0f;

@@ -237,7 +237,7 @@ TEST(CombatFeedback, TheCuesShowAndFade) {
     events.raise({.kind = K::Hurt, .where = c.where, .amount = 1});
     f.h.run(0.02);
     EXPECT_TRUE(edge.gameObject().activeSelf()) << c.from;
-    EXPECT_GT(edge.finalColor().a, 0.5f) << c.from;
+    EXPECT_GT(edge.finalColor().a, 0.4f) << c.from;
     EXPECT_EQ(arrow.gameObject().activeSelf(), c.arrow) << c.from;
     if (!c.arrow) continue;
     const CombatOverlay& overlay = *f.h.obj("combatCues")->getComponent<CombatOverlay>();
