@@ -10,16 +10,24 @@ CombatEvents& CombatEvents::current() { return eng::engine().state<CombatEvents>
 
 void CombatEvents::raise(const CombatEvent& e) {
   ++counts_[static_cast<size_t>(e.kind)];
-  std::erase_if(listeners_, [](const Heard& h) { return !h.owner; });
-  // A listener may add listeners (a cue that builds itself): hear a copy.
-  const std::vector<Heard> heard = listeners_;
-  for (const Heard& h : heard)
+  // Without a copy (a fight's frame allocates nothing). A listener may raise
+  // an event of its own, told at once; one added meanwhile waits aside and
+  // hears the next.
+  const bool outer = !raising_;
+  if (outer) std::erase_if(listeners_, [](const Heard& h) { return !h.owner; });
+  raising_ = true;
+  for (const Heard& h : listeners_)
     if (h.owner) h.listener(e);
+  if (!outer) return;
+  raising_ = false;
+  for (Heard& h : waiting_) listeners_.push_back(std::move(h));
+  waiting_.clear();
 }
 
 void CombatEvents::listen(const eng::Component& owner, Listener listener) {
-  std::erase_if(listeners_, [](const Heard& h) { return !h.owner; });
-  listeners_.push_back({eng::Ref<eng::Component>(const_cast<eng::Component*>(&owner)), std::move(listener)});
+  if (!raising_) std::erase_if(listeners_, [](const Heard& h) { return !h.owner; });
+  Heard h{eng::Ref<eng::Component>(const_cast<eng::Component*>(&owner)), std::move(listener)};
+  (raising_ ? waiting_ : listeners_).push_back(std::move(h));
 }
 
 void CombatEvents::playerHealth(float health, float full) {

@@ -65,6 +65,8 @@ class CombatEvents {
     Listener listener;
   };
   std::vector<Heard> listeners_;
+  std::vector<Heard> waiting_;  // added while an event is told
+  bool raising_ = false;
   std::array<int, 6> counts_{};
   bool low_ = false;
 };
