@@ -264,5 +264,27 @@ TEST(CombatFeedback, TheCuesShowAndFade) {
   EXPECT_FALSE(low.gameObject().activeSelf());
 }
 
+// The menus in front of the missions click on every press as well.
+TEST(CombatFeedback, EveryMenuButtonClicks) {
+  for (const char* scene : {scenes::kMainMenu, scenes::kLevelSelection}) {
+    GamePlayHarness h({{keys::kUnlockLevels, 10}});
+    h.engine().loadScene(scene);
+    h.engine().flushSceneLoad();
+    h.engine().frame(0.0f);
+    const ButtonClicks* clicks = h.engine().findObjectOfType<ButtonClicks>();
+    ASSERT_TRUE(clicks) << scene;
+    std::vector<eng::Button*> buttons;
+    h.engine().forEachObject([&](const eng::GameObject& g) {
+      if (auto* b = g.getComponent<eng::Button>(); b && b->interactable() && b->isActiveAndEnabled()) buttons.push_back(b);
+    });
+    EXPECT_GE(buttons.size(), 2u) << scene;
+    for (eng::Button* b : buttons) {
+      const int before = clicks->clicks();
+      b->press();
+      EXPECT_EQ(clicks->clicks(), before + 1) << scene << " " << b->gameObject().name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
