@@ -72,7 +72,7 @@ constexpr Verb kVerbs[] = {
 };
 
 // What `expect-probe` can compare: a probed value as a number.
-constexpr const char* kProbeFields[] = {"exists", "active", "health", "x", "y", "z", "speed", "pitch", "heading", "roll"};
+constexpr const char* kProbeFields[] = {"exists", "active", "health", "x", "y", "z", "speed", "pitch", "heading", "roll", "alpha"};
 constexpr const char* kComparisons[] = {"<", "<=", ">", ">=", "==", "!="};
 
 template <size_t N>
@@ -89,6 +89,7 @@ std::optional<double> probedValue(const ProbeSample& s, const std::string& field
   if (!s.exists) return std::nullopt;
   if (field == "active") return s.active ? 1.0 : 0.0;
   if (field == "health") return s.health ? std::optional<double>(*s.health) : std::nullopt;
+  if (field == "alpha") return s.alpha ? std::optional<double>(*s.alpha) : std::nullopt;
   if (field == "speed") return s.velocity ? std::optional<double>(glm::length(*s.velocity)) : std::nullopt;
   if (field == "x") return s.position.x;
   if (field == "y") return s.position.y;
@@ -173,7 +174,7 @@ bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
     if ((a.verb == "hold" || a.verb == "axis") && numberOf(a.args.back()) < 0)
       return fail("a duration cannot be negative");
     if (a.verb == "expect-probe" && !oneOf(a.args[1], kProbeFields))
-      return fail("'" + a.args[1] + "' is not a probed value (exists, active, health, x, y, z, speed, pitch, heading, roll)");
+      return fail("'" + a.args[1] + "' is not a probed value (exists, active, health, x, y, z, speed, pitch, heading, roll, alpha)");
     if (a.verb == "expect-probe" && !oneOf(a.args[2], kComparisons))
       return fail("'" + a.args[2] + "' is not a comparison (<, <=, >, >=, ==, !=)");
     s.actions_.push_back(std::move(a));

@@ -6,6 +6,7 @@
 #include "engine/core/HealthHolder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
 
 namespace eng {
 
@@ -33,6 +34,7 @@ ProbeSample probeObject(const Engine& e, const std::string& name) {
   if (const auto* body = go->getComponent<Rigidbody>()) s.velocity = body->velocity();
   s.health = probeHealth(e, *go);
   if (const auto* label = go->getComponent<Text>()) s.text = label->text;
+  if (const auto* g = go->getComponent<Graphic>()) s.alpha = g->finalColor().a;
   return s;
 }
 
@@ -46,6 +48,7 @@ nlohmann::json toJson(const ProbeSample& s) {
   j["velocity"] = s.velocity ? vec(*s.velocity) : json(nullptr);
   j["health"] = s.health ? json(*s.health) : json(nullptr);
   j["text"] = s.text ? json(*s.text) : json(nullptr);
+  j["alpha"] = s.alpha ? json(*s.alpha) : json(nullptr);
   return j;
 }
 

@@ -1,6 +1,7 @@
 // A look at one object by name, as a scenario's `probe` records it: whether
 // it exists and is active, its pose, its rigid body's velocity, the health
-// some component keeps for it and the words of its UI label.
+// some component keeps for it, the words of its UI label and, for a UI
+// element, its graphic's opacity.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,7 @@ struct ProbeSample {
   std::optional<Vec3> velocity;  // the object's rigid body's; none without one
   std::optional<float> health;
   std::optional<std::string> text;  // the object's UI label's; none without one
+  std::optional<float> alpha;  // a UI graphic's drawn opacity (colour times tint); none without one
 };
 
 // Any live object of that name, active or not (like the scenario checks).

@@ -54,6 +54,8 @@ class Input {
   // name, while a run is recorded; unset otherwise.
   std::function<void(const std::string& object)> onUiPress;
   std::function<void(const std::string& object, float dx, float dy)> onUiDrag;
+  // Told of every UI button pressed, recorded or not: the game's click.
+  std::function<void(const std::string& object)> onUiClick;
 
   // The frame's input phase.
   void latch();

@@ -19,6 +19,7 @@ void Button::setInteractable(bool on) {
 void Button::press() {
   if (!interactable_ || !isActiveAndEnabled()) return;
   if (input().onUiPress) input().onUiPress(gameObject().name());
+  if (input().onUiClick) input().onUiClick(gameObject().name());
   // A handler may change this button's handlers or destroy it: run a copy.
   std::vector<UiCall> calls = onClick;
   for (const UiCall& c : calls) c.call();

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include "engine/core/Math.h"
+
 namespace eng {
 class GameObject;
 }
@@ -33,8 +35,11 @@ struct HitDamage {
 enum class HitKind { None, GroundShooter, Aircraft, Vehicle, Player };
 
 // Deals one hit to `touched`; returns the kind of target it hurt, None when
-// nothing there takes damage from this weapon.
-HitKind applyHit(eng::GameObject& touched, const HitDamage& damage);
+// nothing there takes damage from this weapon. Only the player's weapons hurt
+// the enemies, so a hit on a live enemy is the player's hit (a combat event,
+// CombatEvents.h); a hit on the player reaches the manager with `from`, where
+// the shot came from when the weapon knows it, and the manager tells of it.
+HitKind applyHit(eng::GameObject& touched, const HitDamage& damage, std::optional<eng::Vec3> from = std::nullopt);
 
 // The ground shooter of an enemy vehicle or turret root, or null.
 EnemyFireGrounded* vehicleShooter(eng::GameObject& root);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/CombatEvents.h"
 #include "game/combat/CopyPool.h"
 #include "game/combat/Damage.h"
 #include "game/combat/PlaneScript.h"
@@ -84,7 +85,7 @@ void EnemyFireGrounded::Shoot(eng::Transform& muzzle, eng::Transform& player) {
   if (eng::GameObject* b = bullet.get()) CopyPool::take(*b, muzzle.position(), muzzle.rotation());
   muzzle.lookAt(player.position());
   if (eng::Physics::raycast(muzzle.position(), muzzle.forward(), hit, eng::kInfinity, layerMask) && hit.gameObject())
-    applyHit(*hit.gameObject(), hits::enemyShot(shotDamage));
+    applyHit(*hit.gameObject(), hits::enemyShot(shotDamage), muzzle.position());
   nextFireTime += fireRate;
 }
 
@@ -102,6 +103,7 @@ void EnemyFireGrounded::ReduceEnemyHealth(float damage) {
   if (eng::Slider* s = healthSlider.get()) s->setValue(enemyHealth);
   if (enemyHealth > 0.0f || dead) return;
   dead = true;
+  CombatEvents::current().raise({.kind = CombatEventKind::Kill, .where = transform().position(), .amount = damage});
   eng::GameObject* top = root();
   if (top) top->setTag(tags::kFinished);
   if (eng::Animator* a = anime.get()) {

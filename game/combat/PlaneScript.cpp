@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/combat/CombatEvents.h"
 #include "game/combat/CopyPool.h"
 #include "game/gameplay/GameManager.h"
 
@@ -25,6 +26,8 @@ void PlaneScript::ReduceEnemyHealth(float damage) {
   enemyHealth -= damage;
   if (eng::Slider* s = healthSlider.get()) s->setValue(enemyHealth);
   if (enemyHealth > 0.0f) return;
+  if (!dead_) CombatEvents::current().raise({.kind = CombatEventKind::Kill, .where = transform().position(), .amount = damage});
+  dead_ = true;
   if (eng::GameObject* canvas = mainCanvas.get()) canvas->setActive(false);
   disableTargetCollider(gameObject());
   transform().setParent(nullptr, true);

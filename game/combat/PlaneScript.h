@@ -15,10 +15,16 @@ class PlaneScript : public eng::Script<PlaneScript>, public eng::HealthHolder {
     return &object == &gameObject() ? std::optional<float>(enemyHealth) : std::nullopt;
   }
 
+  // Once its health has run out (the death steps may run again; the kill is told once).
+  bool isDead() const { return dead_; }
+
   float enemyHealth = 0.0f;
   eng::Ref<eng::GameObject> mainCanvas;
   eng::Ref<eng::Slider> healthSlider;
   eng::Ref<eng::GameObject> blast;  // explosion template
+
+ private:
+  bool dead_ = false;
 };
 
 // Switches off a dead target's collider: its capsule, failing that its box.

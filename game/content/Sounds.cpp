@@ -187,6 +187,60 @@ std::vector<float> jingle(const std::vector<float>& notes, float noteLength) {
   return c.x;
 }
 
+// A hit confirmed: a short bright metallic tick, two inharmonic partials so
+// it cuts through the gunfire.
+std::vector<float> hitTick() {
+  Clip c(0.07f);
+  Noise nz;
+  for (size_t i = 0; i < c.n(); ++i) {
+    float t = Clip::t(i);
+    c.x[i] = (std::sin(kTau * 2600.0f * t) + 0.6f * std::sin(kTau * 4170.0f * t)) * envelope(t, 0.0005f, 0.012f) +
+             nz.next() * envelope(t, 0.0003f, 0.003f) * 0.3f;
+  }
+  return c.x;
+}
+
+// Taking a hit: a dull low thump with a short crunch on top.
+std::vector<float> hurt() {
+  Clip c(0.3f);
+  Noise nz;
+  for (size_t i = 0; i < c.n(); ++i) {
+    float t = Clip::t(i);
+    c.x[i] = std::sin(kTau * (140.0f - 180.0f * t) * t) * envelope(t, 0.002f, 0.07f) + nz.next() * envelope(t, 0.001f, 0.03f) * 0.5f;
+  }
+  lowPass(c.x, 2200);
+  return c.x;
+}
+
+// A kill: a sharp, bright crack and a short roar, unlike the deep blast of a
+// far explosion, so the player hears that the target is finished.
+std::vector<float> killBlast() {
+  Clip c(1.2f);
+  Noise nz;
+  float lo = 0;
+  for (size_t i = 0; i < c.n(); ++i) {
+    float t = Clip::t(i);
+    float n = nz.next();
+    lo += 0.25f * (n - lo);
+    c.x[i] = n * envelope(t, 0.001f, 0.05f) * 0.8f + lo * envelope(t, 0.003f, 0.35f) * 1.6f +
+             std::sin(kTau * (90.0f - 30.0f * t) * t) * envelope(t, 0.002f, 0.25f) * 0.7f;
+  }
+  return c.x;
+}
+
+// One beat of a heart, lub then dub, in a loop of 0.8 s (75 a minute).
+std::vector<float> heartbeat() {
+  Clip c(0.8f);
+  for (size_t i = 0; i < c.n(); ++i) {
+    float t = Clip::t(i);
+    float v = std::sin(kTau * 55.0f * t) * envelope(t, 0.004f, 0.05f);
+    if (t > 0.22f) v += 0.7f * std::sin(kTau * 48.0f * (t - 0.22f)) * envelope(t - 0.22f, 0.004f, 0.045f);
+    c.x[i] = v;
+  }
+  lowPass(c.x, 400);
+  return c.x;
+}
+
 }  // namespace
 
 void registerSounds() {
@@ -203,6 +257,10 @@ void registerSounds() {
   add("TypeClick", [] { return click(3200.0f, 0.02f); }, 0.35f);
   add("WinJingle", [] { return jingle({523.25f, 659.25f, 783.99f, 1046.5f}, 0.14f); }, 0.7f);
   add("LoseJingle", [] { return jingle({392.0f, 349.23f, 311.13f, 261.63f}, 0.22f); }, 0.7f);
+  add("HitTick", hitTick, 0.55f);
+  add("Hurt", hurt, 0.9f);
+  add("KillBlast", killBlast, 1.0f);
+  add("Heartbeat", heartbeat, 0.8f);
 }
 
 }  // namespace game::sounds

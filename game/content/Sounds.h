@@ -14,6 +14,10 @@
 //   "TypeClick"      one typed letter
 //   "WinJingle"      mission won
 //   "LoseJingle"     mission lost
+//   "HitTick"        a shot of the player's hit something
+//   "Hurt"           the player took a hit
+//   "KillBlast"      an enemy killed: a bright crack heard at the player
+//   "Heartbeat"      the low-health warning (loops)
 #pragma once
 
 namespace game::sounds {

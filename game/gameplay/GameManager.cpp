@@ -22,6 +22,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/cameras/CamStats.h"
+#include "game/combat/CombatEvents.h"
 
 namespace game {
 
@@ -64,6 +65,8 @@ void GameManager::start() {
     missing("playerHealthSlider");
   }
   SetHealthValue();
+  fullHealth_ = playerHealth;
+  CombatEvents::current().resetHealth();
   if (eng::GameObject* g = objective(activeLevelIndex(), "start")) g->setActive(true);
   if (eng::Transform* p = player.get())
     p->gameObject().setActive(false);
@@ -102,11 +105,19 @@ std::optional<float> GameManager::probeHealth(const eng::GameObject& object) con
   return std::nullopt;
 }
 
-void GameManager::ReducePlayerHealth(float damage) {
+void GameManager::ReducePlayerHealth(float damage) { ReducePlayerHealth(damage, std::nullopt); }
+
+void GameManager::ReducePlayerHealth(float damage, std::optional<eng::Vec3> from) {
   playerHealth -= damage;
   if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);
+  if (deadOnce) {
+    CombatEvents& events = CombatEvents::current();
+    events.raise({.kind = CombatEventKind::Hurt, .where = from, .amount = damage});
+    events.playerHealth(playerHealth, fullHealth_);
+  }
   if (playerHealth > 0.0f || !deadOnce) return;
   deadOnce = false;
+  CombatEvents::current().raise({.kind = CombatEventKind::Died, .where = std::nullopt, .amount = damage});
   gameOver = true;
   DisableAllControlles();
   eng::Transform* p = player.get();

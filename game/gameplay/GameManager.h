@@ -6,6 +6,7 @@
 // running engine's scene singleton for this class.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void update() override;
 
   void ReducePlayerHealth(float damage);
+  // The same, told where the shot came from (the hurt cue points there).
+  void ReducePlayerHealth(float damage, std::optional<eng::Vec3> from);
   static constexpr float kDeadBodyFriction = 0.8f;  // a fallen robot's capsule on the ground
   // The player's health, for this object and for either of the player's
   // bodies: the player has one health whatever the form.
@@ -111,6 +114,7 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   void carWrecked();
 
   bool deadOnce = true;
+  float fullHealth_ = 100.0f;  // the health the mission started with: the low mark is a share of it
   bool callOnce = true;
   int currentMissionNumb = 0;
   eng::Ref<Timer> TimerRef;

@@ -40,6 +40,8 @@
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
+#include "game/scenes/CombatFeedbackRig.h"
+#include "game/ui/ButtonClicks.h"
 
 namespace game {
 namespace {
@@ -94,6 +96,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // The HUD's click; the end jingles play through the same source.
   sounds::registerSounds();
   managerObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
+  managerObj.addComponent<ButtonClicks>();  // every button of the scene clicks
   hud.gameWin = eng::AudioClips::find("WinJingle");
   hud.gameLose = eng::AudioClips::find("LoseJingle");
 
@@ -205,6 +208,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // player's guns fall silent, whichever body fired them.
   buildCarRig(carBody, canvas, robotRig, gm, hud);
   carBody.setLayerRecursively(layers::kPlayer);
+  // The fight's cues, under every control and dialog of the HUD.
+  buildCombatFeedback(canvas, robotRig.controller->crossHair.get(), hud);
   gm.bulletParticles.push_back(&robotRig.controller->bullets->gameObject());
   gm.bulletParticles.push_back(&robotRig.controller->muzzle->gameObject());
   // The plane button and the plane's controls go at the end of a mission too.

@@ -10,6 +10,7 @@
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/LevelSelection.h"
+#include "game/ui/ButtonClicks.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ eng::BuildSteps buildLevelSelectionScene(eng::Scene&) {
   eng::GameObject& selectObj = e.create("LevelSelectionManager");
   LevelSelection& select = selectObj.addComponent<LevelSelection>();
   selectObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
+  selectObj.addComponent<ButtonClicks>();  // every button of the scene clicks
   co_yield 0.3f;
 
   eng::GameObject& canvas = ui::canvas("LevelSelectionCanvas").gameObject();

@@ -11,6 +11,7 @@
 #include "game/scenes/GameMap.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/ButtonClicks.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   eng::GameObject& menuObj = e.create("MainMenuManager");
   MainMenu& menu = menuObj.addComponent<MainMenu>();
   menuObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
+  menuObj.addComponent<ButtonClicks>();  // every button of the scene clicks
   menu.startBtnSound = eng::AudioClips::find("StartGame");
   co_yield 0.1f;
   // The valley behind the menu, seen from the air.

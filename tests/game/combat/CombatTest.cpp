@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "game/content/Animations.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/ProgressStore.h"
+#include "game/combat/CombatEvents.h"
 #include "game/combat/CopyPool.h"
 #include "game/combat/Damage.h"
 #include "game/combat/EnemyFireGrounded.h"
@@ -343,6 +345,86 @@ TEST_F(CombatTest, ABlastTakenForATimeGoesBackAndIsReused) {
   run(1.0f);
   EXPECT_TRUE(second.activeSelf());  // its time starts again at each take
   EXPECT_EQ(count("Blast(Clone)"), 1);
+}
+
+// The fight's cues hang on these events, so each real hit, kill and hurt is
+// told exactly once: a miss, a weapon that does not hurt its target, a shot
+// into the dead, and damage to a dead player tell nothing.
+TEST_F(CombatTest, EachHitKillAndHurtIsToldOnce) {
+  CombatEvents& events = CombatEvents::current();
+  using K = CombatEventKind;
+  EnemyFireGrounded& soldier = shooter({-10, 0, 40}, true, 20);
+  eng::GameObject& jet = e.create("Jet", &group->transform());
+  jet.setTag("Enemy");
+  jet.addComponent<PlaneScript>().enemyHealth = 50;
+  eng::GameObject& rock = e.create("Rock");
+  std::vector<CombatEvent> heard;
+  eng::GameObject& ear = e.create("Ear");
+  events.listen(ear.addComponent<eng::AudioListener>(), [&](const CombatEvent& ev) { heard.push_back(ev); });
+
+  struct Case {
+    const char* what;
+    eng::GameObject* touched;
+    HitDamage weapon;
+    int hits, kills;  // told after this shot, in all
+  };
+  const Case cases[] = {
+      {"gun on scenery", &rock, hits::kRobotGun, 0, 0},
+      {"car gun on an aircraft", &jet, hits::kCarGun, 0, 0},
+      {"gun on a soldier", &soldier.gameObject(), hits::kRobotGun, 1, 0},
+      {"the killing tick", &soldier.gameObject(), hits::kRobotGun, 2, 1},
+      {"a tick into the dead", &soldier.gameObject(), hits::kRobotGun, 2, 1},
+      {"gun on an aircraft, a kill", &jet, hits::kRobotGun, 3, 2},
+      {"a missile into the dead aircraft", &jet, hits::missile(35), 3, 2},
+  };
+  for (const Case& c : cases) {
+    applyHit(*c.touched, c.weapon);
+    EXPECT_EQ(events.count(K::Hit), c.hits) << c.what;
+    EXPECT_EQ(events.count(K::Kill), c.kills) << c.what;
+  }
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().kind, K::Kill);
+  EXPECT_NEAR(glm::length(*heard.back().where - jet.transform().position()), 0.0f, 1e-3f);
+  EXPECT_EQ(events.count(K::Hurt), 0);
+
+  // A soldier's real shot hurts the player once per shot, from its muzzle.
+  EnemyFireGrounded& gunner = shooter({0, 0, 20}, true);
+  while (events.count(K::Hurt) == 0 && eng::Time::time() < 5.0) e.frame(kDt);
+  ASSERT_EQ(events.count(K::Hurt), 1);
+  EXPECT_LT(glm::length(*heard.back().where - gunner.bulletSpawnLocation->position()), 0.5f);
+  gunner.gameObject().setActive(false);
+
+  // Health crossing the low mark (a quarter of the 100 it started with) is
+  // told once each way down; death once, and a dead player is not hurt again.
+  gm->playerHealth = 100.0f;
+  const int hurts = events.count(K::Hurt);
+  for (float damage : {70.0f, 4.0f, 1.0f, 5.0f}) gm->ReducePlayerHealth(damage);
+  EXPECT_EQ(events.count(K::LowHealth), 1);
+  EXPECT_TRUE(events.low());
+  EXPECT_EQ(events.count(K::Hurt), hurts + 4);
+  gm->ReducePlayerHealth(20.0f);
+  gm->ReducePlayerHealth(20.0f);
+  EXPECT_EQ(events.count(K::Died), 1);
+  EXPECT_EQ(events.count(K::Hurt), hurts + 5);
+  EXPECT_FALSE(events.low());
+  EXPECT_EQ(events.count(K::HealthBack), 0);
+}
+
+// The low mark is a share of full health; health that rises over it again
+// is told once.
+TEST(CombatEventsRule, TheLowMarkIsAQuarterOfFullHealth) {
+  eng::Engine engine;
+  CombatEvents& events = CombatEvents::current();
+  using K = CombatEventKind;
+  events.playerHealth(51.0f, 200.0f);
+  EXPECT_FALSE(events.low());
+  events.playerHealth(50.0f, 200.0f);
+  EXPECT_TRUE(events.low());
+  events.playerHealth(40.0f, 200.0f);
+  events.playerHealth(120.0f, 200.0f);
+  EXPECT_FALSE(events.low());
+  EXPECT_EQ(events.count(K::LowHealth), 1);
+  EXPECT_EQ(events.count(K::HealthBack), 1);
 }
 
 }  // namespace
