@@ -77,6 +77,9 @@ void MissionBot::update() {
     healthLeft = gm->playerHealth;
     std::printf("Autoplay: mission %d %s in %.1f s with %.0f health left\n", gm->missionNumber() + 1,
                 outcome.c_str(), missionSeconds, healthLeft);
+    std::string forms;
+    for (const std::string& f : forms_) forms += (forms.empty() ? "" : ", ") + f;
+    std::printf("Autoplay: forms used: %s\n", forms.c_str());
     std::fflush(stdout);
     return;
   }
@@ -88,7 +91,23 @@ void MissionBot::update() {
     return;
   }
   if (missionStart_ < 0) missionStart_ = now;
+  noteForm();
   fight(eng::Time::deltaTime());
+}
+
+void MissionBot::noteForm() {
+  GameManager* gm = GameManager::instance.get();
+  eng::Transform* body = gm->player.get();
+  if (!body || !body->gameObject().activeInHierarchy()) return;
+  const char* form = nullptr;
+  if (gm->car) {
+    form = "car";
+  } else if (auto* plane = body->gameObject().getComponent<PlaneController>(); plane && plane->enabled()) {
+    form = "plane";
+  } else if (auto* pc = body->gameObject().getComponent<PlayerController>(); pc && pc->enabled()) {
+    form = "robot";
+  }
+  if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
 }
 
 bool MissionBot::hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const {

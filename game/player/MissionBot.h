@@ -29,6 +29,9 @@ class MissionBot : public eng::Script<MissionBot> {
   const std::string& result() const { return outcome; }
   double secondsPlayed() const { return missionSeconds; }
   float healthAtEnd() const { return healthLeft; }
+  // The forms it played the mission in, in the order it first took each:
+  // "robot", "car", "plane".
+  const std::vector<std::string>& formsUsed() const { return forms_; }
 
  private:
   bool pressIfReady(const char* name);
@@ -61,6 +64,8 @@ class MissionBot : public eng::Script<MissionBot> {
   float carForwardLeft_ = 0.0f; // seconds of pulling forward out of a reverse
   eng::Ref<eng::GameObject> carTarget_;
 
+  void noteForm();
+  std::vector<std::string> forms_;
   std::string outcome;
   double missionSeconds = 0.0;
   float healthLeft = 0.0f;
