@@ -104,8 +104,9 @@ void MissionBot::noteForm() {
     form = "car";
   } else if (auto* plane = body->gameObject().getComponent<PlaneController>(); plane && plane->enabled()) {
     form = "plane";
-  } else if (auto* pc = body->gameObject().getComponent<PlayerController>(); pc && pc->enabled()) {
-    form = "robot";
+  } else if (auto* pc = body->gameObject().getComponent<PlayerController>();
+             pc && pc->enabled() && eng::input().getButton(inputs::kFireBullets)) {
+    form = "robot";  // counted once it fights on foot, not for the walk to a change button
   }
   if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
 }

@@ -29,8 +29,8 @@ class MissionBot : public eng::Script<MissionBot> {
   const std::string& result() const { return outcome; }
   double secondsPlayed() const { return missionSeconds; }
   float healthAtEnd() const { return healthLeft; }
-  // The forms it played the mission in, in the order it first took each:
-  // "robot", "car", "plane".
+  // The forms it fought the mission in, in the order it first took each:
+  // "robot" (once it fires on foot), "car", "plane".
   const std::vector<std::string>& formsUsed() const { return forms_; }
 
  private:
