@@ -14,6 +14,7 @@
 #include "game/combat/HitScript.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/MissionData.h"
 #include "game/gameplay/Timer.h"
 #include "game/player/CarController.h"
 #include "game/player/PlayerController.h"
@@ -397,7 +398,27 @@ bool MissionBot::wantsCar(const eng::Vec3& from) {
     ++guns;
     nearest = std::min(nearest, glm::length(target.transform().position() - from));
   }
+  // The instructions say which forms the mission is for: the car alone, or
+  // not at all; with the robot named too, it goes by the numbers above.
+  const std::vector<std::string>& forms = missionForms();
+  const bool car = std::find(forms.begin(), forms.end(), "car") != forms.end();
+  const bool robot = std::find(forms.begin(), forms.end(), "robot") != forms.end();
+  if (!forms.empty() && !car) return false;
+  if (car && !robot) return guns > 0;
   return guns >= kCarGuns || (guns > 0 && nearest > kCarDistance);
+}
+
+const std::vector<std::string>& MissionBot::missionForms() {
+  const int index = GameManager::instance ? GameManager::instance->missionNumber() : -1;
+  if (index != formsOf_) {
+    formsOf_ = index;
+    namedForms_.clear();
+    std::vector<MissionData> missions;
+    std::string error;
+    if (index >= 0 && loadMissions(missions, error) && index < static_cast<int>(missions.size()))
+      namedForms_ = missions[static_cast<size_t>(index)].forms;
+  }
+  return namedForms_;
 }
 
 void MissionBot::driveCar(float dt) {

@@ -53,6 +53,10 @@ class MissionBot : public eng::Script<MissionBot> {
   // fast and faces each target with both guns, and fires its missile at
   // armoured ones; aircraft are left to the robot's other forms.
   bool wantsCar(const eng::Vec3& from);
+  // The forms the current mission's instructions name (empty: not said).
+  const std::vector<std::string>& missionForms();
+  std::vector<std::string> namedForms_;
+  int formsOf_ = -1;
   void driveCar(float dt);
   eng::GameObject* chooseGroundTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) const;
   bool hazardWithin(const eng::Vec3& from, const eng::Vec3& dir, float ahead, float width) const;
