@@ -6,6 +6,7 @@
 
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/Damage.h"
@@ -91,7 +92,17 @@ void MissionBot::update() {
     release();
     return;
   }
-  if (missionStart_ < 0) missionStart_ = now;
+  if (missionStart_ < 0) {
+    missionStart_ = now;
+    // Each run's own hand (from --seed): a moment to take in the scene
+    // before the first move, and how quickly the view follows the aim.
+    hesitation_ = eng::Random::range(0.0f, 1.5f);
+    steadiness_ = eng::Random::range(7.0f, 12.0f);
+  }
+  if (now - missionStart_ < hesitation_) {
+    release();
+    return;
+  }
   noteForm();
   fight(eng::Time::deltaTime());
 }
@@ -185,7 +196,7 @@ void MissionBot::look(const eng::Vec3& from, const eng::Vec3& at, float dt) {
   const float yawErr = eng::deltaAngle(e.y, wantYaw);
   const float pitchErr = eng::deltaAngle(e.x, wantPitch);
   // A steady hand: a share of the error each frame, no more than a fast swipe.
-  const float k = std::min(1.0f, 10.0f * dt);
+  const float k = std::min(1.0f, steadiness_ * dt);
   eng::input().addAxisDelta(inputs::kMouseX, std::clamp(yawErr * k, -12.0f, 12.0f) / sensitivity);
   eng::input().addAxisDelta(inputs::kMouseY, -std::clamp(pitchErr * k, -8.0f, 8.0f) / sensitivity);
 }

@@ -74,6 +74,8 @@ class MissionBot : public eng::Script<MissionBot> {
   double missionSeconds = 0.0;
   float healthLeft = 0.0f;
   double missionStart_ = -1.0;
+  float hesitation_ = 0.0f;   // seconds before the first move
+  float steadiness_ = 10.0f;  // share of the aim error the view takes a second
   double endedAt_ = -1.0;
   double lastPress_ = -10.0;
   double airProgressAt_ = 0.0;
