@@ -20,6 +20,7 @@
 #include "game/gameplay/MissionData.h"
 #include "game/player/PlaneController.h"
 #include "game/scenes/GameMap.h"
+#include "tests/game/DataFolder.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -27,6 +28,7 @@ namespace {
 
 using eng::Vec2;
 using eng::Vec3;
+using testing::DataFolder;
 using testing::GamePlayHarness;
 
 constexpr float kCell = 2.0f;       // the walking grid
@@ -153,33 +155,39 @@ std::vector<Vec2> lap(const std::vector<Vec2>& loop, Vec2 at, int next, float sp
   return {};
 }
 
-TEST(MissionDesign, EveryMissionIsFairToAPlayerWhoFollowsItsInstructions) {
-  std::vector<MissionData> missions;
-  std::string error;
-  ASSERT_TRUE(loadMissions(missions, error)) << error;
-  ASSERT_EQ(missions.size(), 10u);
-  GamePlayHarness h;
-  h.load();
+// Everything unfair about the missions of the loaded gameplay scene, one
+// line each, "mission N: ..."; empty when each is fair to a player who does
+// what its instructions say.
+std::vector<std::string> designFaults(const GamePlayHarness& h, const std::vector<MissionData>& missions) {
+  std::vector<std::string> faults;
   const std::vector<Vec3> dangers = hazards();
   const PlaneController plane;
-  const float planeTop = plane.moveSpeed * eng::Time::fixedDeltaTime() / (plane.planeDrag * eng::Time::fixedDeltaTime());
+  // Full throttle pushes it on by moveSpeed x step each step, and drag takes
+  // its share: the speed where the two meet.
+  const float planeTop = plane.moveSpeed * eng::Time::fixedDeltaTime() / plane.planeDrag;
   const float planeTurn = plane.rotationSpeedH / eng::Time::fixedDeltaTime();  // degrees a second
-
+  // What the instructions must say for each form: its name, the key that
+  // changes into it (the robot is the start) and the one that fights.
   const std::map<std::string, std::vector<std::string>> keysOf = {
       {"robot", {"Q", "left"}}, {"car", {"V", "left mouse"}}, {"plane", {"T", "K"}}};
+  auto at = [](const Vec2& q) { return std::to_string(static_cast<int>(q.x)) + ", " + std::to_string(static_cast<int>(q.y)); };
+
   for (size_t i = 0; i < missions.size(); ++i) {
     const MissionData& m = missions[i];
     const std::string n = std::to_string(i + 1);
-    SCOPED_TRACE("mission " + n);
-    // The instructions name each form and its keys.
-    ASSERT_FALSE(m.forms.empty());
+    auto fault = [&](const std::string& what) { faults.push_back("mission " + n + ": " + what); };
+    if (m.forms.empty()) fault("the instructions name no form");
     for (const std::string& form : m.forms) {
-      EXPECT_NE(m.levelInstructions.find(form), std::string::npos) << form;
-      for (const std::string& key : keysOf.at(form)) EXPECT_NE(m.levelInstructions.find(key), std::string::npos) << form << " key " << key;
+      if (m.levelInstructions.find(form) == std::string::npos) fault("the instructions do not name the " + form);
+      for (const std::string& key : keysOf.at(form))
+        if (m.levelInstructions.find(key) == std::string::npos) fault("the instructions do not give the " + form + "'s key " + key);
     }
     eng::GameObject* group = h.obj("Mission" + n);
     eng::GameObject* startPoint = h.obj("Mission" + n + "Start");
-    ASSERT_TRUE(group && startPoint);
+    if (!group || !startPoint) {
+      fault("not built");
+      continue;
+    }
     const Vec3 start = startPoint->transform().position();
 
     // Nothing buried: the start and each ground target stand on the ground
@@ -189,7 +197,7 @@ TEST(MissionDesign, EveryMissionIsFairToAPlayerWhoFollowsItsInstructions) {
         if (surfaceAt(p.x + o.x, p.z + o.y) > p.y + 0.3f) return false;
       return p.y >= mapGroundHeight(p.x, p.z) - 0.3f;
     };
-    EXPECT_TRUE(standsClear(start, 0.6f)) << "the start";
+    if (!standsClear(start, 0.6f)) fault("the start is buried");
 
     Vec2 lo{start.x, start.z}, hi = lo;
     for (const eng::Transform* t : group->transform().children()) {
@@ -202,44 +210,51 @@ TEST(MissionDesign, EveryMissionIsFairToAPlayerWhoFollowsItsInstructions) {
 
     for (size_t k = 0; k < m.targets.size(); ++k) {
       const MissionTarget& spec = m.targets[k];
-      const eng::Transform* t = h.obj("Mission" + n + "Target" + std::to_string(k + 1)) ? &h.obj("Mission" + n + "Target" + std::to_string(k + 1))->transform() : nullptr;
-      ASSERT_NE(t, nullptr) << "target " << k + 1;
-      const Vec3 p = t->position();
       const std::string what = "target " + std::to_string(k + 1) + " (" + spec.kind + ")";
+      eng::GameObject* built = h.obj("Mission" + n + "Target" + std::to_string(k + 1));
+      if (!built) {
+        fault(what + " is not built");
+        continue;
+      }
+      const eng::Transform& t = built->transform();
+      const Vec3 p = t.position();
       if (spec.kind == "aircraft") {
         // In the air within the plane's reach: a named plane, slower than it
         // and turning no tighter, on a loop it flies round, clear of what is
         // under it and below the ceiling.
-        EXPECT_TRUE(names(m, "plane")) << what;
-        EXPECT_LE(spec.speed, 0.6f * planeTop) << what;
-        EXPECT_LE(spec.rotationSpeed * spec.speed * 90.0f, 0.8f * planeTurn) << what;
+        if (!names(m, "plane")) fault(what + " needs the plane, which the instructions do not name");
+        if (spec.speed > 0.6f * planeTop) fault(what + " is too fast for the plane");
+        if (spec.rotationSpeed * spec.speed * 90.0f > 0.8f * planeTurn) fault(what + " turns tighter than the plane");
         const std::vector<Vec2> path = lap(m.wayPointLoops[static_cast<size_t>(spec.loop)], {p.x, p.z}, spec.loopStart,
-                                           spec.speed, spec.rotationSpeed, glm::radians(t->eulerAngles().y));
-        EXPECT_FALSE(path.empty()) << what << " cannot follow its loop";
+                                           spec.speed, spec.rotationSpeed, glm::radians(t.eulerAngles().y));
+        if (path.empty()) fault(what + " cannot follow its loop");
         for (const Vec2& q : path) {
-          EXPECT_GE(p.y - surfaceAt(q.x, q.y), kAirClearance) << what << " over " << q.x << ", " << q.y;
-          EXPECT_LE(p.y - mapGroundHeight(q.x, q.y), kAirCeiling) << what;
-          if (p.y - surfaceAt(q.x, q.y) < kAirClearance) break;
+          if (p.y - surfaceAt(q.x, q.y) < kAirClearance) {
+            fault(what + " flies too low over " + at(q));
+            break;
+          }
+          if (p.y - mapGroundHeight(q.x, q.y) > kAirCeiling) {
+            fault(what + " flies above the plane's ceiling at " + at(q));
+            break;
+          }
         }
         continue;
       }
-      EXPECT_TRUE(standsClear(p, spec.kind == "soldier" ? 0.5f : 1.5f)) << what << " is buried";
+      if (!standsClear(p, spec.kind == "soldier" ? 0.5f : 1.5f)) fault(what + " is buried");
       // On the ground: reachable from the start by a named ground form; the
       // plane's missiles reach armour, never a soldier.
       const bool armour = spec.kind != "soldier";
       const bool reached = (names(m, "robot") && robotGrid.near(onFoot, p, 6.0f)) ||
                            (names(m, "car") && carGrid.near(byCar, p, 8.0f)) || (names(m, "plane") && armour);
-      EXPECT_TRUE(reached) << what << " at " << p.x << ", " << p.z;
+      if (!reached) fault(what + " cannot be reached from the start by the forms named");
       // A ground route stays on level ground: a mover keeps its height.
       if (spec.loop >= 0) {
         const std::vector<Vec2> path = lap(m.wayPointLoops[static_cast<size_t>(spec.loop)], {p.x, p.z}, spec.loopStart,
-                                           spec.speed, spec.rotationSpeed, glm::radians(t->eulerAngles().y));
-        EXPECT_FALSE(path.empty()) << what << " cannot follow its loop";
+                                           spec.speed, spec.rotationSpeed, glm::radians(t.eulerAngles().y));
+        if (path.empty()) fault(what + " cannot follow its loop");
         for (const Vec2& q : path)
           if (std::fabs(surfaceAt(q.x, q.y) - p.y) > 0.5f) {
-            eng::RaycastHit hit;
-            eng::Physics::raycast({q.x, 60.0f, q.y}, {0, -1, 0}, hit, 80.0f, layers::kSceneryMask);
-            ADD_FAILURE() << what << " leaves the level ground (or meets " << (hit.gameObject() ? hit.gameObject()->name() : "the ground") << ") at " << q.x << ", " << q.y;
+            fault(what + " leaves the level ground (or meets scenery) at " + at(q));
             break;
           }
       }
@@ -256,10 +271,62 @@ TEST(MissionDesign, EveryMissionIsFairToAPlayerWhoFollowsItsInstructions) {
       const Vec3 d = chest - gun->transform().position();
       if (glm::dot(d, d) >= gun->maxRange) continue;
       eng::RaycastHit hit;
-      EXPECT_TRUE(eng::Physics::linecast(muzzle, chest, hit, layers::kSceneryMask))
-          << t->gameObject().name() << " has the start in its line of fire, " << glm::length(d) << " m off";
+      if (!eng::Physics::linecast(muzzle, chest, hit, layers::kSceneryMask))
+        fault(t->gameObject().name() + " has the start in its line of fire");
     }
   }
+  return faults;
+}
+
+std::string lines(const std::vector<std::string>& faults) {
+  std::string out;
+  for (const std::string& f : faults) out += f + "\n";
+  return out;
+}
+
+TEST(MissionDesign, EveryMissionIsFairToAPlayerWhoFollowsItsInstructions) {
+  std::vector<MissionData> missions;
+  std::string error;
+  ASSERT_TRUE(loadMissions(missions, error)) << error;
+  ASSERT_EQ(missions.size(), 10u);
+  GamePlayHarness h;
+  h.load();
+  const std::vector<std::string> faults = designFaults(h, missions);
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+// The check finds what it is for: one mission of the real map with a
+// soldier inside the fuel tank, a turret that has the start in the open
+// before it, a soldier on top of the radar hill where no robot can climb, an
+// aircraft faster than the plane that also turns too wide for its own loop,
+// and instructions without the plane's key.
+TEST(MissionDesign, TheCheckFindsEachKindOfFault) {
+  DataFolder data;
+  data.write("missions.json", R"({"missions": [{
+      "levelTime": 60, "forms": ["robot", "plane"],
+      "levelInstructions": "As the robot: Q, then the left button. Then the plane with T.",
+      "playerPos": [0, 0, 0], "zone": {"position": [0, 0, 8], "missionText": "A bad mission."},
+      "targets": [
+        {"kind": "soldier", "position": [34, 0, 56]},
+        {"kind": "turret", "position": [0, 0, -30]},
+        {"kind": "soldier", "position": [44, 8, -118]},
+        {"kind": "aircraft", "position": [0, 60, 100], "route": {"loop": 0, "speed": 30, "rotationSpeed": 0.01}}],
+      "wayPointLoops": [[[0, 100], [150, 100], [150, 250], [0, 250]]]}]})");
+  std::vector<MissionData> missions;
+  std::string error;
+  ASSERT_TRUE(loadMissions(missions, error)) << error;
+  GamePlayHarness h({{"ActiveLevel", 0}});
+  h.load();
+  const std::vector<std::string> faults = designFaults(h, missions);
+  const std::string all = lines(faults);
+  for (const char* expected : {"mission 1: the instructions do not give the plane's key K",
+                               "mission 1: target 1 (soldier) is buried",
+                               "mission 1: Mission1Target2 has the start in its line of fire",
+                               "mission 1: target 3 (soldier) cannot be reached from the start by the forms named",
+                               "mission 1: target 4 (aircraft) is too fast for the plane",
+                               "mission 1: target 4 (aircraft) cannot follow its loop"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nfound:\n" << all;
+  EXPECT_EQ(faults.size(), 6u) << all;
 }
 
 }  // namespace
