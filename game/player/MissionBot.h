@@ -4,8 +4,10 @@
 // view onto the nearest target it can see, closes in, walks round what
 // blocks its way, keeps out of mines and deep water, takes cover behind the
 // nearest solid piece of scenery when it is hurt, and reports the outcome
-// when the mission ends. Against five enemy guns or more, or a far-off
-// first target, it takes the car (its part below).
+// when the mission ends. It takes the forms the mission's instructions name
+// (data/missions.json `forms`): the car for a car mission, and where the
+// robot is named too, against five enemy guns or more or a far-off first
+// target (its part below); the plane for aircraft.
 #pragma once
 
 #include <string>
