@@ -47,6 +47,15 @@ bool parseMissions(const std::string& text, std::vector<MissionData>& out, std::
             return false;
           }
         }
+      if (m.contains("forms"))
+        for (const json& f : m.at("forms")) {
+          const std::string form = f.get<std::string>();
+          if (form != "robot" && form != "car" && form != "plane") {
+            error = "missions.json: mission " + std::to_string(list.size() + 1) + " names an unknown form \"" + form + "\"";
+            return false;
+          }
+          d.forms.push_back(form);
+        }
       const json& targets = m.at("targets");
       for (size_t k = 0; k < targets.size(); ++k) {
         if (!targets[k].contains("route")) continue;

@@ -35,6 +35,10 @@ struct MissionData {
   // Waypoint loops of the mission's travelling targets, each a list of
   // ground positions (x, z) in travel order.
   std::vector<std::vector<eng::Vec2>> wayPointLoops;
+  // The forms the instructions send the player in ("robot", "car",
+  // "plane"): what the level-design check proves each target reachable by,
+  // and what the bot plays the mission with.
+  std::vector<std::string> forms;
 };
 
 // Parses the missions file text; false with `error` set when it is malformed.

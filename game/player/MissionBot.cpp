@@ -6,6 +6,7 @@
 
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/Damage.h"
@@ -14,6 +15,7 @@
 #include "game/combat/HitScript.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/MissionData.h"
 #include "game/gameplay/Timer.h"
 #include "game/player/CarController.h"
 #include "game/player/PlayerController.h"
@@ -77,6 +79,9 @@ void MissionBot::update() {
     healthLeft = gm->playerHealth;
     std::printf("Autoplay: mission %d %s in %.1f s with %.0f health left\n", gm->missionNumber() + 1,
                 outcome.c_str(), missionSeconds, healthLeft);
+    std::string forms;
+    for (const std::string& f : forms_) forms += (forms.empty() ? "" : ", ") + f;
+    std::printf("Autoplay: forms used: %s\n", forms.c_str());
     std::fflush(stdout);
     return;
   }
@@ -87,8 +92,35 @@ void MissionBot::update() {
     release();
     return;
   }
-  if (missionStart_ < 0) missionStart_ = now;
+  if (missionStart_ < 0) {
+    missionStart_ = now;
+    // Each run's own hand (from --seed): a moment to take in the scene
+    // before the first move, and how quickly the view follows the aim.
+    hesitation_ = eng::Random::range(0.0f, 1.5f);
+    steadiness_ = eng::Random::range(7.0f, 12.0f);
+  }
+  if (now - missionStart_ < hesitation_) {
+    release();
+    return;
+  }
+  noteForm();
   fight(eng::Time::deltaTime());
+}
+
+void MissionBot::noteForm() {
+  GameManager* gm = GameManager::instance.get();
+  eng::Transform* body = gm->player.get();
+  if (!body || !body->gameObject().activeInHierarchy()) return;
+  const char* form = nullptr;
+  if (gm->car) {
+    form = "car";
+  } else if (auto* plane = body->gameObject().getComponent<PlaneController>(); plane && plane->enabled()) {
+    form = "plane";
+  } else if (auto* pc = body->gameObject().getComponent<PlayerController>();
+             pc && pc->enabled() && eng::input().getButton(inputs::kFireBullets)) {
+    form = "robot";  // counted once it fights on foot, not for the walk to a change button
+  }
+  if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
 }
 
 bool MissionBot::hazardAhead(const eng::Vec3& from, const eng::Vec3& dir) const {
@@ -164,7 +196,7 @@ void MissionBot::look(const eng::Vec3& from, const eng::Vec3& at, float dt) {
   const float yawErr = eng::deltaAngle(e.y, wantYaw);
   const float pitchErr = eng::deltaAngle(e.x, wantPitch);
   // A steady hand: a share of the error each frame, no more than a fast swipe.
-  const float k = std::min(1.0f, 10.0f * dt);
+  const float k = std::min(1.0f, steadiness_ * dt);
   eng::input().addAxisDelta(inputs::kMouseX, std::clamp(yawErr * k, -12.0f, 12.0f) / sensitivity);
   eng::input().addAxisDelta(inputs::kMouseY, -std::clamp(pitchErr * k, -8.0f, 8.0f) / sensitivity);
 }
@@ -377,7 +409,27 @@ bool MissionBot::wantsCar(const eng::Vec3& from) {
     ++guns;
     nearest = std::min(nearest, glm::length(target.transform().position() - from));
   }
+  // The instructions say which forms the mission is for: the car alone, or
+  // not at all; with the robot named too, it goes by the numbers above.
+  const std::vector<std::string>& forms = missionForms();
+  const bool car = std::find(forms.begin(), forms.end(), "car") != forms.end();
+  const bool robot = std::find(forms.begin(), forms.end(), "robot") != forms.end();
+  if (!forms.empty() && !car) return false;
+  if (car && !robot) return guns > 0;
   return guns >= kCarGuns || (guns > 0 && nearest > kCarDistance);
+}
+
+const std::vector<std::string>& MissionBot::missionForms() {
+  const int index = GameManager::instance ? GameManager::instance->missionNumber() : -1;
+  if (index != formsOf_) {
+    formsOf_ = index;
+    namedForms_.clear();
+    std::vector<MissionData> missions;
+    std::string error;
+    if (index >= 0 && loadMissions(missions, error) && index < static_cast<int>(missions.size()))
+      namedForms_ = missions[static_cast<size_t>(index)].forms;
+  }
+  return namedForms_;
 }
 
 void MissionBot::driveCar(float dt) {

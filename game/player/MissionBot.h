@@ -4,8 +4,10 @@
 // view onto the nearest target it can see, closes in, walks round what
 // blocks its way, keeps out of mines and deep water, takes cover behind the
 // nearest solid piece of scenery when it is hurt, and reports the outcome
-// when the mission ends. Against five enemy guns or more, or a far-off
-// first target, it takes the car (its part below).
+// when the mission ends. It takes the forms the mission's instructions name
+// (data/missions.json `forms`): the car for a car mission, and where the
+// robot is named too, against five enemy guns or more or a far-off first
+// target (its part below); the plane for aircraft.
 #pragma once
 
 #include <string>
@@ -29,6 +31,9 @@ class MissionBot : public eng::Script<MissionBot> {
   const std::string& result() const { return outcome; }
   double secondsPlayed() const { return missionSeconds; }
   float healthAtEnd() const { return healthLeft; }
+  // The forms it fought the mission in, in the order it first took each:
+  // "robot" (once it fires on foot), "car", "plane".
+  const std::vector<std::string>& formsUsed() const { return forms_; }
 
  private:
   bool pressIfReady(const char* name);
@@ -50,6 +55,10 @@ class MissionBot : public eng::Script<MissionBot> {
   // fast and faces each target with both guns, and fires its missile at
   // armoured ones; aircraft are left to the robot's other forms.
   bool wantsCar(const eng::Vec3& from);
+  // The forms the current mission's instructions name (empty: not said).
+  const std::vector<std::string>& missionForms();
+  std::vector<std::string> namedForms_;
+  int formsOf_ = -1;
   void driveCar(float dt);
   eng::GameObject* chooseGroundTarget(const eng::Vec3& from, bool& visible, eng::Vec3& aimPoint) const;
   bool hazardWithin(const eng::Vec3& from, const eng::Vec3& dir, float ahead, float width) const;
@@ -61,10 +70,14 @@ class MissionBot : public eng::Script<MissionBot> {
   float carForwardLeft_ = 0.0f; // seconds of pulling forward out of a reverse
   eng::Ref<eng::GameObject> carTarget_;
 
+  void noteForm();
+  std::vector<std::string> forms_;
   std::string outcome;
   double missionSeconds = 0.0;
   float healthLeft = 0.0f;
   double missionStart_ = -1.0;
+  float hesitation_ = 0.0f;   // seconds before the first move
+  float steadiness_ = 10.0f;  // share of the aim error the view takes a second
   double endedAt_ = -1.0;
   double lastPress_ = -10.0;
   double airProgressAt_ = 0.0;

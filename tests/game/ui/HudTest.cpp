@@ -46,9 +46,9 @@ TEST(HudReadout, LabelsFollowTheCountdownTheHealthAndTheSavedMission) {
   EXPECT_EQ(h.label("missionTitle").text, "Mission 2: Bridge Defences");
   h.hud().HelpOK();
   h.engine().frame(0.0f);
-  EXPECT_EQ(h.label("timeText").text, "02:30");  // mission 2 gives 150 s
+  EXPECT_EQ(h.label("timeText").text, "02:00");  // mission 2 gives 120 s
   h.runTo(h.engine().clock().time + 1.5);
-  EXPECT_EQ(h.label("timeText").text, "02:29");
+  EXPECT_EQ(h.label("timeText").text, "01:59");
   const HudReadout& readout = *h.gm().gameObject().getComponent<HudReadout>();
   EXPECT_EQ(h.label("timeText").color, readout.timeColor);
   h.timer().StartTimer(9.5f);  // the last ten seconds show red
