@@ -23,6 +23,7 @@
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/InputNames.h"
+#include "game/gameplay/Layers.h"
 #include "game/scenes/PlaneRig.h"
 
 namespace game {
@@ -76,6 +77,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   follow.height = 2.6f;
   follow.rotationDamping = 3.0f;
   follow.heightDamping = 3.0f;
+  follow.obstacleMask = layers::kCameraObstacleMask;  // never inside a rock or a wall
   auto& look = rig.addComponent<eng::TouchLook>();
   look.axisX = inputs::kMouseX;
   look.axisY = inputs::kMouseY;
