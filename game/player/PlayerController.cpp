@@ -160,7 +160,6 @@ void PlayerController::setShootingMode(bool on) {
 // ---- Per frame -----------------------------------------------------------------
 
 void PlayerController::update() {
-  weaponStep();
   if (shootingMode) rigEaseBack();
 }
 
@@ -215,11 +214,7 @@ void PlayerController::gunTick() {
   nextFireTimeSound += fireRateSound;
 }
 
-// ---- Aim (physics step) -----------------------------------------------------------
-
-void PlayerController::fixedUpdate() {
-  if (shootingMode) aimRay();
-}
+// ---- Aim -----------------------------------------------------------------------------
 
 void PlayerController::aimRay() {
   eng::Transform* rig = mainCam.get();
@@ -242,12 +237,23 @@ void PlayerController::aimRay() {
 
 // ---- Late frame ----------------------------------------------------------------------
 
+// The look has turned the rig this frame; the robot turns after it. The
+// view, the crosshair, the gun and the gun's hit ray all take that one final
+// pose, so what is drawn is what a tick hits.
 void PlayerController::lateUpdate() {
-  if (!shootingMode) return;
-  if (eng::Transform* d = dumyUperRotation.get()) uperBodyRotation.z = d->eulerAngles().x;
-  if (eng::Transform* b = playerUperBody.get()) b->setLocalEulerAngles(uperBodyRotation);
-  if (eng::Transform* a = playerUperArm.get()) a->setLocalEulerAngles(uperArmRotation);
-  TouchSwipes();
+  if (shootingMode) {
+    if (eng::Transform* d = dumyUperRotation.get()) uperBodyRotation.z = d->eulerAngles().x;
+    if (eng::Transform* b = playerUperBody.get()) b->setLocalEulerAngles(uperBodyRotation);
+    if (eng::Transform* a = playerUperArm.get()) a->setLocalEulerAngles(uperArmRotation);
+    eng::Transform* rig = mainCam.get();
+    const eng::Quat view = rig ? rig->rotation() : eng::Quat(1, 0, 0, 0);
+    TouchSwipes();
+    // The rig rides on the robot: turning the robot would carry the view a
+    // second time. It keeps the look's rotation, at the shoulder's new place.
+    if (rig) rig->setRotation(view);
+    aimRay();
+  }
+  weaponStep();
 }
 
 void PlayerController::TouchSwipes() {

@@ -33,7 +33,6 @@ class PlayerController : public eng::Script<PlayerController> {
   void onEnable() override;
   void onDisable() override;
   void update() override;
-  void fixedUpdate() override;
   void lateUpdate() override;
 
   void EnableAllControlles();

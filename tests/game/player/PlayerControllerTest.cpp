@@ -152,6 +152,57 @@ TEST_F(PlayerControllerTest, TheCrosshairSitsOnTheRigCamerasViewOfTheAimPoint) {
   EXPECT_LT(glm::length(pc->crossHair->screenPosition() - eng::Vec2(centre.x, centre.y)), 1.0f);
 }
 
+// Turning steadily with the mouse in shooting mode: at the end of every
+// frame the view is the look's, the robot faces it, and the aim ray was cast
+// along it, so the crosshair sits at the screen centre, not a frame behind or
+// ahead; a tick fired on a turning frame hits what the centre shows.
+TEST_F(PlayerControllerTest, WhileTurningViewRobotAndAimShareTheFramesFinalPose) {
+  build();
+  pc->GroundShootingMode();
+  wait(0.2f);
+  const eng::Vec3 c = robot->transform().position();
+  for (int side = 0; side < 4; ++side) {  // walls all round, 40 m out
+    eng::GameObject& wall = e.create("Wall");
+    const float a = glm::radians(90.0f * static_cast<float>(side));
+    wall.transform().setPosition(c + eng::Vec3(std::sin(a), 0.0f, std::cos(a)) * 40.0f);
+    wall.transform().setRotation(eng::fromEuler(0.0f, 90.0f * static_cast<float>(side), 0.0f));
+    wall.addComponent<eng::BoxCollider>().setSize({100, 60, 1});
+  }
+  auto* look = rig->getComponent<eng::TouchLook>();
+  const float startHeading = rig->transform().eulerAngles().y;
+  const eng::Camera* lens = pc->cam.get();
+  ASSERT_NE(lens, nullptr);
+  for (int i = 0; i < 30; ++i) {
+    eng::input().addAxisDelta("Mouse X", 5.0f);  // 6 degrees a frame
+    e.frame(kDt);
+    const float view = rig->transform().eulerAngles().y;
+    EXPECT_NEAR(eng::deltaAngle(startHeading + look->yaw(), view), 0.0f, 0.05f) << "frame " << i;
+    EXPECT_NEAR(eng::deltaAngle(robot->transform().eulerAngles().y, view), 0.0f, 0.05f) << "frame " << i;
+    const eng::Vec3 centre = lens->worldToScreenPoint(lens->transform().position() + lens->transform().forward() * 10.0f);
+    EXPECT_LT(glm::length(pc->crossHair->screenPosition() - eng::Vec2(centre.x, centre.y)), 1.0f) << "frame " << i;
+  }
+  EXPECT_NEAR(look->yaw(), 180.0f, 0.5f);
+  // A target a few degrees wide, where the view will point once this frame's
+  // turn is done (the robot turns about its own position, the rig with it):
+  // the tick of that frame hits it.
+  eng::GameObject& target = e.create("Target");
+  target.setTag("Enemy");
+  const eng::Vec3 pivot = robot->transform().position();
+  const eng::Quat turn = eng::fromEuler(0.0f, 6.0f, 0.0f);
+  target.transform().setPosition(pivot + turn * (rig->transform().position() + rig->transform().forward() * 20.0f - pivot));
+  target.transform().setRotation(turn * rig->transform().rotation());
+  target.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.5f});
+  auto& soldier = target.addComponent<EnemyFireGrounded>();
+  soldier.enemyHealth = 100;
+  wait(0.5f);  // the gun's rate gate is open again
+  eng::input().addAxisDelta("Mouse X", 5.0f);
+  eng::input().setButton("FireBullets", eng::InputSource::Touch, true);
+  e.frame(kDt);
+  eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
+  e.frame(kDt);
+  EXPECT_LT(soldier.enemyHealth, 100.0f);
+}
+
 TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
   for (int value : {0, 1, 2, -1}) {
     eng::Prefs::setInt("bazokaActivated", value);
