@@ -22,6 +22,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/cameras/CamStats.h"
+#include "game/cameras/DeathCam.h"
 
 namespace game {
 
@@ -102,13 +103,38 @@ std::optional<float> GameManager::probeHealth(const eng::GameObject& object) con
   return std::nullopt;
 }
 
+void GameManager::setLossReason(const char* reason) {
+  if (lossReason_.empty()) lossReason_ = reason;
+}
+
+void GameManager::healthGone() {
+  deadOnce = false;
+  gameOver = true;
+  DisableAllControlles();
+  for (auto& b : bulletParticles)
+    if (eng::GameObject* g = b.get()) g->setActive(false);
+}
+
+void GameManager::deathView(const eng::Vec3& at, eng::Transform* body) {
+  if (eng::Transform* rig = mainCam.get())
+    if (auto* view = rig->gameObject().getComponent<DeathCam>()) view->hold(at, body);
+}
+
+void GameManager::TrapDeath(const eng::Vec3& at) {
+  setLossReason(kLostToMine);
+  playerHealth = std::min(playerHealth, 0.0f);
+  if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);
+  if (!deadOnce) return;
+  healthGone();
+  if (robot) deathView(at, nullptr);
+}
+
 void GameManager::ReducePlayerHealth(float damage) {
   playerHealth -= damage;
   if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);
   if (playerHealth > 0.0f || !deadOnce) return;
-  deadOnce = false;
-  gameOver = true;
-  DisableAllControlles();
+  setLossReason(kLostToDamage);
+  healthGone();
   eng::Transform* p = player.get();
   auto spawnBlast = [&](float lifetime) {
     if (!blast || !p) {
@@ -140,10 +166,9 @@ void GameManager::ReducePlayerHealth(float damage) {
       }
     }
     spawnBlast(2.0f);
+    if (p) deathView(p->position(), p);
     invoke("LoseDelay", 3.0f);
   }
-  for (auto& b : bulletParticles)
-    if (eng::GameObject* g = b.get()) g->setActive(false);
 }
 
 void GameManager::DisableAllControlles() {

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
+#include "game/cameras/DeathCam.h"
 #include "game/cameras/LookPanelRelay.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/BulletScript.h"
@@ -87,6 +88,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   look.setEnabled(false);
   rig.addComponent<ShakeObject>();
   rig.addComponent<CameraSmoothFollow>().setEnabled(false);  // the plane's chase camera
+  rig.addComponent<DeathCam>().setEnabled(false);            // after the player's death
   eng::GameObject& boom = e.create("CameraBoom", &rig.transform());
   eng::GameObject& lens = e.create("MainCamera", &boom.transform());
   auto& camera = lens.addComponent<eng::Camera>();
