@@ -131,6 +131,28 @@ TEST_F(CharacterTest, JumpFromStandingRisesAtJumpPowerAndLands) {
   EXPECT_TRUE(character->isGrounded());
 }
 
+// Landing from a jump (12 m/s up, twice gravity down) and from a 6 m drop
+// (the plane's landing): the feet stay on the ground, not sunk into it, and
+// the robot stands where it landed.
+TEST_F(CharacterTest, LandingDoesNotSinkIntoTheGround) {
+  for (float drop : {0.0f, 6.0f}) {
+    SCOPED_TRACE(drop);
+    settle();
+    if (drop > 0.0f) {
+      robot->transform().setPosition(robot->transform().position() + eng::Vec3(0.0f, drop, 0.0f));
+    } else {
+      eng::input().pressButton("Jump");
+    }
+    float lowest = 10.0f;
+    for (int i = 0; i < 150; ++i) {
+      e.frame(kDt);
+      lowest = std::min(lowest, robot->transform().position().y);
+    }
+    EXPECT_GT(lowest, -0.03f) << "sank " << -lowest * 100.0f << " cm";
+    EXPECT_NEAR(robot->transform().position().y, 0.0f, 0.02f);
+  }
+}
+
 TEST_F(CharacterTest, JumpRefusedWhileCrouchingStillPushesForward) {
   eng::input().setKey("c", true);
   run(0.1f);
