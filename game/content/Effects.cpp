@@ -146,7 +146,11 @@ eng::GameObject& tracerTemplate(const std::string& name) {
   auto& body = b.addComponent<eng::Rigidbody>();
   body.setUseGravity(false);
   body.setMass(0.05f);
-  b.addComponent<eng::SphereCollider>().setRadius(0.05f);
+  // A trigger: the tracer is seen to strike and is gone, but gives no knock
+  // (50 g at 60 m/s would shove the 1 kg robot a few centimetres a shot).
+  auto& shape = b.addComponent<eng::SphereCollider>();
+  shape.setRadius(0.05f);
+  shape.setTrigger(true);
   b.addComponent<eng::MeshRenderer>(eng::prim::capsuleMesh(0.04f, 0.5f, 6, Vec4{1.0f, 0.5f, 0.3f, 1}))
       .material.emission = Vec3{2.0f, 0.8f, 0.3f};
   auto& mover = b.addComponent<MoverBullet>();
