@@ -9,6 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "game/combat/MissileMover.h"
 #include "game/combat/MoverBullet.h"
+#include "game/combat/StompWave.h"
 #include "game/content/Sounds.h"
 
 namespace game::effects {
@@ -174,6 +175,11 @@ eng::GameObject& stompWave(eng::Transform& parent) {
   dust.endSize = 2.4f;
   dust.startColor = Vec4{0.75f, 0.65f, 0.5f, 0.8f};
   dust.endColor = Vec4{0.5f, 0.45f, 0.4f, 0};
+  // What the wave does: soldiers within a few metres are hurt and thrown back.
+  auto& wave = go.addComponent<StompWave>();
+  wave.reach = 6.0f;
+  wave.damage = 25.0f;
+  wave.knockback = 2.5f;
   go.setActive(false);
   return go;
 }

@@ -20,6 +20,7 @@
 #include "game/combat/BulletScript.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/PlaneScript.h"
+#include "game/combat/StompWave.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
 #include "tests/engine/EngineFixture.h"
@@ -201,6 +202,34 @@ TEST_F(PlayerControllerTest, WhileTurningViewRobotAndAimShareTheFramesFinalPose)
   eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
   e.frame(kDt);
   EXPECT_LT(soldier.enemyHealth, 100.0f);
+}
+
+// The stomp's wave hurts and throws back the soldiers within its reach (set
+// on the wave), away from the robot, and leaves those beyond it alone.
+TEST_F(PlayerControllerTest, TheStompWaveHurtsAndThrowsBackSoldiersWithinReach) {
+  build();
+  const eng::Vec3 at = robot->transform().position();
+  auto soldier = [&](const char* name, float distance) -> EnemyFireGrounded& {
+    eng::GameObject& s = e.create(name);
+    s.setTag("Enemy");
+    s.transform().setPosition(at + eng::Vec3(distance, 0.0f, 0.0f));
+    s.addComponent<eng::BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
+    auto& gun = s.addComponent<EnemyFireGrounded>();
+    gun.enemyHealth = 100;
+    gun.maxRange = 0;  // holds its fire
+    return gun;
+  };
+  EnemyFireGrounded& near = soldier("Near", 3.0f);
+  EnemyFireGrounded& far = soldier("Far", 12.0f);
+  e.frame(kDt);
+  pc->StompHit();
+  wait(0.6f);
+  const eng::GameObject& wave = *pc->stompObj.get();
+  EXPECT_EQ(wave.getComponent<StompWave>()->lastReached(), 1);
+  EXPECT_FLOAT_EQ(near.enemyHealth, 100.0f - wave.getComponent<StompWave>()->damage);
+  EXPECT_FLOAT_EQ(far.enemyHealth, 100.0f);
+  EXPECT_NEAR(near.transform().position().x - at.x, 3.0f + wave.getComponent<StompWave>()->knockback, 0.1f);
+  EXPECT_NEAR(far.transform().position().x - at.x, 12.0f, 1e-4f);
 }
 
 TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
