@@ -12,6 +12,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
 #include "game/cameras/DeathCam.h"
+#include "game/cameras/ImpactShake.h"
 #include "game/cameras/LookPanelRelay.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/BulletScript.h"
@@ -90,6 +91,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   rig.addComponent<CameraSmoothFollow>().setEnabled(false);  // the plane's chase camera
   rig.addComponent<DeathCam>().setEnabled(false);            // after the player's death
   eng::GameObject& boom = e.create("CameraBoom", &rig.transform());
+  boom.addComponent<ImpactShake>();  // jolted by blasts nearby
   eng::GameObject& lens = e.create("MainCamera", &boom.transform());
   auto& camera = lens.addComponent<eng::Camera>();
   camera.fieldOfView = 58.0f;
