@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camerarig/CameraClearance.h"
 #include "engine/camerarig/SmoothFollow.h"
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
@@ -250,7 +251,13 @@ void PlayerController::lateUpdate() {
     TouchSwipes();
     // The rig rides on the robot: turning the robot would carry the view a
     // second time. It keeps the look's rotation, at the shoulder's new place.
-    if (rig) rig->setRotation(view);
+    if (rig) {
+      rig->setRotation(view);
+      // With its back to a wall the shoulder place is inside it: the lens
+      // comes in toward the robot's head, to just short of the wall.
+      const eng::Vec3 head = transform().position() + eng::kUp * kShoulderViewFocus;
+      rig->setPosition(eng::clearCameraPlace(head, rig->position(), layers::kCameraObstacleMask, kShoulderViewClearance));
+    }
     aimRay();
   }
   weaponStep();

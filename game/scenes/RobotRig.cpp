@@ -72,7 +72,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   eng::GameObject& followTarget = e.create("CamFollowTarget", &body.transform());
   followTarget.transform().setLocalPosition({0, 1.7f, 0});
   eng::GameObject& shoulder = e.create("ShoulderMount", &body.transform());
-  shoulder.transform().setLocalPosition({1.25f, 2.7f, -3.4f});
+  shoulder.transform().setLocalPosition({1.5f, 3.1f, -4.8f});
   auto& follow = rig.addComponent<eng::SmoothFollow>();
   follow.target = &followTarget.transform();
   follow.distance = 7.0f;

@@ -232,6 +232,24 @@ TEST_F(PlayerControllerTest, TheStompWaveHurtsAndThrowsBackSoldiersWithinReach) 
   EXPECT_NEAR(far.transform().position().x - at.x, 12.0f, 1e-4f);
 }
 
+// Aiming with its back to a wall: the shoulder view comes in, short of the
+// wall, and still looks where the look says.
+TEST_F(PlayerControllerTest, TheShoulderViewStaysOutOfAWallBehindTheRobot) {
+  build();
+  eng::GameObject& wall = e.create("Wall");
+  wall.transform().setPosition(robot->transform().position() - robot->transform().forward() * 2.5f);
+  wall.transform().setRotation(robot->transform().rotation());
+  wall.addComponent<eng::BoxCollider>().setSize({30, 20, 1});
+  pc->GroundShootingMode();
+  for (int i = 0; i < 60; ++i) {
+    e.frame(kDt);
+    ASSERT_FALSE(eng::Physics::checkSphere(rig->transform().position(), 0.1f, 1)) << "frame " << i;
+  }
+  const eng::Vec3 toRig = rig->transform().position() - robot->transform().position();
+  EXPECT_LT(glm::dot(toRig, -robot->transform().forward()), 2.0f);  // in front of the wall's face
+  EXPECT_NEAR(rig->transform().forward().y, 0.0f, 1e-3f);
+}
+
 TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
   for (int value : {0, 1, 2, -1}) {
     eng::Prefs::setInt("bazokaActivated", value);
@@ -383,7 +401,10 @@ TEST_F(PlayerControllerTest, AimingFarOffTheViewSnapsTheGunToItsRestPose) {
   wall.addComponent<eng::BoxCollider>().setSize({50, 50, 1});
   wait(0.1f);
   EXPECT_LT(eng::angleBetween(pc->bulletSpawnPoint->forward(), rig->transform().forward()), 10.0f);
-  // A wall right in front of the rig but behind the muzzle: the muzzle would turn around.
+  // Something right in front of the rig but behind the muzzle: the muzzle
+  // would turn around. (A target, which the aim sees; scenery there would
+  // pull the shoulder view in past it.)
+  wall.setLayer(9);
   wall.transform().setPosition(rig->transform().position() + rig->transform().forward() * 0.6f);
   wait(0.1f);
   EXPECT_LT(glm::length(pc->bulletSpawnPoint->localEulerAngles()), 1e-3f);
