@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/LevelStats.h"
@@ -118,6 +119,14 @@ void GameManager::healthGone() {
 void GameManager::deathView(const eng::Vec3& at, eng::Transform* body) {
   if (eng::Transform* rig = mainCam.get())
     if (auto* view = rig->gameObject().getComponent<DeathCam>()) view->hold(at, body);
+  // Nothing is aimed or fired any more: the shooting mode's crosshair, fire
+  // button and look panel go with the view.
+  if (eng::GameObject* robotBody = players.empty() ? nullptr : players[0].get())
+    if (auto* pc = robotBody->getComponent<PlayerController>()) {
+      if (eng::RectTransform* c = pc->crossHair.get()) c->gameObject().setActive(false);
+      for (const auto* r : {&pc->fireButton, &pc->touchPannal})
+        if (eng::GameObject* g = r->get()) g->setActive(false);
+    }
 }
 
 void GameManager::TrapDeath(const eng::Vec3& at) {

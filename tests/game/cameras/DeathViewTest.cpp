@@ -84,6 +84,7 @@ TEST(DeathView, AFallenRobotIsSeenFromAboveNotThroughItsLegs) {
   EXPECT_EQ(p.rig->transform().parent(), nullptr);
   EXPECT_GT(p.lens->transform().position().y, fallen.y + 3.0f);
   EXPECT_TRUE(p.sees(fallen + eng::Vec3(0, 1, 0)));
+  for (const char* aimingOnly : {"crossHair", "fireButton", "touchPannal"}) EXPECT_FALSE(p.h.active(aimingOnly)) << aimingOnly;
 }
 
 TEST(EndScreens, EachSaysWhyTheMissionEndedAndWhatItBrought) {
