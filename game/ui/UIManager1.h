@@ -70,8 +70,6 @@ class UIManager1 : public eng::Script<UIManager1> {
   void update() override;
 
   void GameOverUI(bool status);
-  // The end dialog's account of the mission: why it ended, what it brought.
-  void showSummary(bool won);
   void ShowInstruction();
   // A click on the instructions, Return, Space or a controller's confirm
   // while they are still being typed: the whole text at once, and its OK.
@@ -137,6 +135,8 @@ class UIManager1 : public eng::Script<UIManager1> {
   }
 
  private:
+  // The end dialog's account of the mission: why it ended, what it brought.
+  void showSummary(bool won);
   eng::Routine StoryDelayBtn();
   eng::Routine Typer();
   eng::Routine Loading(std::string LevelName);
