@@ -11,6 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -248,6 +250,36 @@ TEST_F(PlayerControllerTest, TheShoulderViewStaysOutOfAWallBehindTheRobot) {
   const eng::Vec3 toRig = rig->transform().position() - robot->transform().position();
   EXPECT_LT(glm::dot(toRig, -robot->transform().forward()), 2.0f);  // in front of the wall's face
   EXPECT_NEAR(rig->transform().forward().y, 0.0f, 1e-3f);
+}
+
+// The shoulder view's framing: the robot's model, as the lens sees it, keeps
+// to a small part of the screen below the crosshair, which stays clear.
+TEST_F(PlayerControllerTest, TheShoulderViewKeepsTheRobotSmallAndClearOfTheCrosshair) {
+  build();
+  pc->GroundShootingMode();
+  wait(0.5f);
+  const eng::Camera& lens = *pc->cam.get();
+  const eng::Vec2 screen = eng::Canvas::screenSize();
+  eng::Vec2 lo(1e9f), hi(-1e9f);
+  std::vector<eng::Transform*> parts{robot->transform().child(0)};
+  while (!parts.empty()) {
+    eng::Transform* t = parts.back();
+    parts.pop_back();
+    for (eng::Transform* c : t->children()) parts.push_back(c);
+    auto* r = t->gameObject().getComponent<eng::MeshRenderer>();
+    if (!r || !r->mesh || !t->gameObject().activeInHierarchy()) continue;
+    const eng::Vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+    for (int k = 0; k < 8; ++k) {
+      const eng::Vec3 corner{(k & 1) ? a.x : b.x, (k & 2) ? a.y : b.y, (k & 4) ? a.z : b.z};
+      const eng::Vec3 p = lens.worldToScreenPoint(t->transformPoint(corner));
+      lo = glm::min(lo, glm::clamp(eng::Vec2(p.x, p.y), eng::Vec2(0.0f), screen));
+      hi = glm::max(hi, glm::clamp(eng::Vec2(p.x, p.y), eng::Vec2(0.0f), screen));
+    }
+  }
+  ASSERT_LT(lo.x, hi.x);
+  const float share = (hi.x - lo.x) * (hi.y - lo.y) / (screen.x * screen.y);
+  EXPECT_LT(share, 0.1f) << "the robot's box covers " << share * 100.0f << "% of the screen";
+  EXPECT_LT(hi.y, screen.y * 0.45f) << "its top is " << hi.y / screen.y * 100.0f << "% up the screen";  // well below the centre
 }
 
 TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
