@@ -780,6 +780,30 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  uint32_t mask;
+  QueryTriggers triggers;
+  const btCollisionObject* self = nullptr;
+  bool found = false;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (found) return false;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (Collider* c = colliderOfObject(o)) {
+      if (c->isTrigger && triggers == QueryTriggers::Ignore) return false;
+      return (mask >> (c->gameObject().layer() & 31)) & 1u;
+    }
+    return true;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                           const btCollisionObjectWrapper* b, int, int indexB) override {
+    const bool otherIsA = a->getCollisionObject() != self;
+    const btCollisionObject* other = otherIsA ? a->getCollisionObject() : b->getCollisionObject();
+    // Touching is not overlapping: a camera resting on a wall is outside it.
+    if (cp.getDistance() < 0 && layerAllowed(other, otherIsA ? indexA : indexB, mask, triggers)) found = true;
+    return 0;
+  }
+};
+
 void fill(RaycastHit* hit, Collider* c, const Vec3& point, const Vec3& normal, float distance) {
   if (!hit) return;
   hit->point = point;
@@ -866,6 +890,21 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
   const float dist = cb.m_closestHitFraction * limit;
   fill(hit, cb.hitCollider, bt::v(cb.point), bt::v(cb.normal), dist);
   return true;
+}
+
+bool PhysicsWorld::checkSphere(const Vec3& center, float radius, int layerMask, QueryTriggers triggers) {
+  if (!isFinite(center) || !std::isfinite(radius) || !(radius > 0.0f)) return false;
+  sync();
+  impl_->probe->setUnscaledRadius(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(impl_->probe.get());
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::v(center)));
+  OverlapCallback cb;
+  cb.self = &probe;
+  cb.mask = static_cast<uint32_t>(layerMask);
+  cb.triggers = triggers;
+  impl_->world.contactTest(&probe, cb);
+  return cb.found;
 }
 
 }  // namespace eng

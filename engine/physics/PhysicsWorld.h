@@ -88,6 +88,10 @@ class PhysicsWorld : public Subsystem {
   bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
                   float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                   QueryTriggers triggers = QueryTriggers::Collide);
+  // Whether a sphere overlaps a collider on the mask, shapes it lies wholly
+  // inside included (a camera that has ended up inside a rock).
+  bool checkSphere(const Vec3& center, float radius, int layerMask = kDefaultRaycastLayers,
+                   QueryTriggers triggers = QueryTriggers::Collide);
 
   // Rays meet scenery boxes through the engine's own exact box test (on by
   // default), or, switched off, through Bullet's general ray test like every
@@ -179,6 +183,10 @@ inline bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, 
                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                        QueryTriggers q = QueryTriggers::Collide) {
   return PhysicsWorld::get().sphereCast(origin, radius, direction, &hit, maxDistance, layerMask, q);
+}
+inline bool checkSphere(const Vec3& center, float radius, int layerMask = kDefaultRaycastLayers,
+                        QueryTriggers q = QueryTriggers::Collide) {
+  return PhysicsWorld::get().checkSphere(center, radius, layerMask, q);
 }
 }  // namespace Physics
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/camerarig/CameraClearance.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -28,9 +29,13 @@ void VehicleCamera::lateUpdate() {
   const Vec3 wantedPos = car->position() - fromEuler(0, heading_, 0) * kForward * distance + kUp * height;
   Transform& self = transform();
   const float f = 1.0f - std::exp(-followDamping * dt);
-  const Vec3 pos = glm::mix(self.position(), wantedPos, f);
-  self.setPosition(pos);
-  if (glm::length(target - pos) > 1e-5f) self.lookAt(target);
+  Vec3 from = self.position();
+  if (pulledIn_ && glm::length(from - at_) < 0.5f) from = free_ + (from - at_);
+  free_ = glm::mix(from, wantedPos, f);
+  at_ = clearCameraPlace(target, free_, obstacleMask, obstacleRadius);
+  pulledIn_ = at_ != free_;
+  self.setPosition(at_);
+  if (glm::length(target - at_) > 1e-5f) self.lookAt(target);
 }
 
 }  // namespace eng

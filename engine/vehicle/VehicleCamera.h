@@ -19,12 +19,19 @@ class VehicleCamera : public Script<VehicleCamera> {
   // Above this speed (m/s) the camera swings behind the travel direction, so
   // reversing does not spin it round.
   float velocityHeadingSpeed = 3.0f;
+  // Layers the camera keeps out of (0: none): with one in the way it comes in
+  // to just before it, `obstacleRadius` clear, and eases on from where it
+  // would have been.
+  int obstacleMask = 0;
+  float obstacleRadius = 0.3f;
 
   void lateUpdate() override;
 
  private:
   float heading_ = 0.0f;
   bool placed_ = false;
+  Vec3 free_{0.0f}, at_{0.0f};  // the unobstructed place and the one taken
+  bool pulledIn_ = false;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/camerarig/CameraClearance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -35,8 +36,16 @@ void CameraSmoothFollow::fixedUpdate() {
     const eng::Quat look = eng::lookRotation(toTarget, t->up());
     self.setRotation(smoothRotation ? eng::slerp(self.rotation(), look, eng::clamp01(s * rotationDamping)) : look);
   }
-  eng::RaycastHit hit;
-  if (eng::Physics::linecast(t->position(), wanted, hit, layers::kCameraObstacleMask)) self.setPosition(hit.point);
+  // Between the target and the camera (where it wants to be, and where the
+  // damping has brought it), scenery pulls the lens in to just short of the
+  // surface: a lens on the surface itself would see into the rock.
+  for (const eng::Vec3& place : {wanted, self.position()}) {
+    const eng::Vec3 clear = eng::clearCameraPlace(t->position(), place, layers::kCameraObstacleMask, obstacleRadius);
+    if (clear != place) {
+      self.setPosition(clear);
+      break;
+    }
+  }
 }
 
 }  // namespace game

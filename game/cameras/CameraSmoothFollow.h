@@ -1,6 +1,6 @@
 // The damped chase camera of the plane: stays behind (or in front of) its
-// target, turns to look at it, and stops at the first obstacle on layer 0
-// between the target and where it wants to be.
+// target, turns to look at it, and stops just short of the first obstacle on
+// layer 0 between the target and where it wants to be (or where it is).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +20,7 @@ class CameraSmoothFollow : public eng::Script<CameraSmoothFollow> {
   bool smoothRotation = true;
   bool followBehind = true;
   float rotationDamping = 10.0f;
+  float obstacleRadius = 0.3f;  // how far the lens keeps from an obstacle's surface
 
  private:
   eng::Ref<CamStats> followStats;

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "game/content/Effects.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/CombatEvents.h"
@@ -118,6 +119,7 @@ void EnemyFireGrounded::ReduceEnemyHealth(float damage) {
   if (anime) transform().setParent(nullptr, true);
   if (GameManager* gm = GameManager::instance.get()) gm->updateSubObjective();
   spawnBlast(blast, transform());
+  if (eng::GameObject* wreck = anime || !top ? &gameObject() : top) effects::killEffect(*wreck);
   if (anime)
     eng::engine().destroy(gameObject(), 3.0f);
   else if (top)

@@ -21,6 +21,8 @@ void HitScript::spring(eng::GameObject& touched) {
   if (!touched.compareTag(tags::kPlayer) || !once) return;
   once = false;
   if (eng::GameObject* b = blast.get()) CopyPool::takeFor(2.0f, *b, transform().position(), eng::Quat(1, 0, 0, 0));
+  // The camera comes off the body before the body goes, and holds on the blast.
+  if (GameManager* gm = GameManager::instance.get()) gm->TrapDeath(transform().position());
   touched.setActive(false);
   startRoutine(LoseAfterBlast());
 }

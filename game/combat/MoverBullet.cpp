@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/CopyPool.h"
 
@@ -43,6 +44,10 @@ void MoverBullet::update() {
 }
 
 void MoverBullet::onCollisionEnter(const eng::Collision&) { end(); }
+
+void MoverBullet::onTriggerEnter(eng::Collider& other) {
+  if (!other.isTrigger) end();
+}
 
 void MoverBullet::end() {
   if (!CopyPool::giveBack(gameObject())) eng::engine().destroy(gameObject());

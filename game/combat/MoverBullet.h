@@ -16,6 +16,9 @@ class MoverBullet : public eng::Script<MoverBullet> {
   void start() override;
   void update() override;
   void onCollisionEnter(const eng::Collision& contact) override;
+  // A bullet whose collider is a trigger (it strikes without a knock) ends
+  // on the first solid thing it passes into; other trigger zones it flies through.
+  void onTriggerEnter(eng::Collider& other) override;
 
   int32_t Lifetime = 0;  // seconds
   float Speed = 50.0f;

@@ -1,6 +1,7 @@
 #include "game/combat/PlaneScript.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/Effects.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/combat/CombatEvents.h"
@@ -33,6 +34,7 @@ void PlaneScript::ReduceEnemyHealth(float damage) {
   transform().setParent(nullptr, true);
   if (GameManager* gm = GameManager::instance.get()) gm->updateSubObjective();
   spawnBlast(blast, transform());
+  effects::killEffect(gameObject());
   eng::engine().destroy(gameObject(), 3.0f);
 }
 

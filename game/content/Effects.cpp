@@ -7,8 +7,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleLook.h"
 #include "engine/render/Primitives.h"
+#include "game/cameras/ImpactShake.h"
 #include "game/combat/MissileMover.h"
 #include "game/combat/MoverBullet.h"
+#include "game/combat/StompWave.h"
 #include "game/content/Sounds.h"
 
 namespace game::effects {
@@ -49,6 +51,12 @@ eng::GameObject& explosionTemplate(const std::string& name) {
   eng::Engine& e = eng::engine();
   eng::GameObject& root = e.createTemplate(name);
   burst(root, 60, 7.0f, 0.7f, 1.2f, Vec4{1.0f, 0.75f, 0.3f, 1}, Vec4{0.6f, 0.1f, 0.0f, 0});
+  root.addComponent<eng::ParticleLook>().brightness = 1.8f;
+  // The white-hot flash at the heart of the blast, over in a blink.
+  eng::GameObject& flash = e.create("Flash", &root.transform());
+  auto& f = burst(flash, 10, 1.5f, 0.18f, 3.2f, Vec4{1.0f, 0.95f, 0.8f, 1}, Vec4{1.0f, 0.6f, 0.2f, 0});
+  f.shapeRadius = 0.2f;
+  flash.addComponent<eng::ParticleLook>().brightness = 3.0f;
   eng::GameObject& smoke = e.create("Smoke", &root.transform());
   auto& s = burst(smoke, 30, 2.5f, 1.8f, 2.0f, Vec4{0.35f, 0.3f, 0.28f, 0.8f}, Vec4{0.1f, 0.1f, 0.1f, 0});
   s.gravityModifier = -0.15f;
@@ -146,7 +154,11 @@ eng::GameObject& tracerTemplate(const std::string& name) {
   auto& body = b.addComponent<eng::Rigidbody>();
   body.setUseGravity(false);
   body.setMass(0.05f);
-  b.addComponent<eng::SphereCollider>().setRadius(0.05f);
+  // A trigger: the tracer is seen to strike and is gone, but gives no knock
+  // (50 g at 60 m/s would shove the 1 kg robot a few centimetres a shot).
+  auto& shape = b.addComponent<eng::SphereCollider>();
+  shape.setRadius(0.05f);
+  shape.setTrigger(true);
   b.addComponent<eng::MeshRenderer>(eng::prim::capsuleMesh(0.04f, 0.5f, 6, Vec4{1.0f, 0.5f, 0.3f, 1}))
       .material.emission = Vec3{2.0f, 0.8f, 0.3f};
   auto& mover = b.addComponent<MoverBullet>();
@@ -170,8 +182,62 @@ eng::GameObject& stompWave(eng::Transform& parent) {
   dust.endSize = 2.4f;
   dust.startColor = Vec4{0.75f, 0.65f, 0.5f, 0.8f};
   dust.endColor = Vec4{0.5f, 0.45f, 0.4f, 0};
+  // What the wave does: soldiers within a few metres are hurt and thrown back.
+  auto& wave = go.addComponent<StompWave>();
+  wave.reach = 6.0f;
+  wave.damage = 25.0f;
+  wave.knockback = 2.5f;
   go.setActive(false);
   return go;
+}
+
+namespace {
+void darken(eng::Transform& t) {
+  for (eng::Component* c : t.gameObject().components())
+    if (auto* r = dynamic_cast<eng::MeshRenderer*>(c)) {
+      r->material.color = Vec4(Vec3(r->material.color) * 0.22f, r->material.color.a);
+      r->material.emission = Vec3{0.0f};
+    }
+  for (eng::Transform* child : t.children()) darken(*child);
+}
+}  // namespace
+
+void killEffect(eng::GameObject& wreck) {
+  eng::Engine& e = eng::engine();
+  darken(wreck.transform());
+  // Flames licking up from the wreck, with sparks thrown out of them.
+  eng::GameObject& fire = e.create("WreckFire", &wreck.transform());
+  fire.transform().setPosition(wreck.transform().position() + Vec3{0.0f, 0.5f, 0.0f});
+  fire.transform().setRotation(eng::fromEuler(-90.0f, 0.0f, 0.0f));  // the stream's forward points up
+  auto& flames = fire.addComponent<eng::ParticleStream>();
+  flames.rateOverTime = 45.0f;
+  flames.coneAngle = 18.0f;
+  flames.shapeRadius = 0.5f;
+  flames.startSpeed = 2.2f;
+  flames.startLifetime = 0.75f;
+  flames.startSize = 1.0f;
+  flames.endSize = 0.25f;
+  flames.startColor = Vec4{1.0f, 0.7f, 0.25f, 1};
+  flames.endColor = Vec4{0.8f, 0.15f, 0.02f, 0};
+  fire.addComponent<eng::ParticleLook>().brightness = 1.7f;
+  eng::GameObject& sparks = e.create("WreckSparks", &fire.transform());
+  auto& embers = sparks.addComponent<eng::ParticleStream>();
+  embers.rateOverTime = 12.0f;
+  embers.coneAngle = 35.0f;
+  embers.startSpeed = 5.0f;
+  embers.startLifetime = 0.9f;
+  embers.startSize = 0.08f;
+  embers.endSize = 0.05f;
+  embers.startColor = Vec4{1.0f, 0.8f, 0.4f, 1};
+  embers.endColor = Vec4{1.0f, 0.3f, 0.05f, 0};
+  embers.gravityModifier = 0.6f;
+  auto& look = sparks.addComponent<eng::ParticleLook>();
+  look.shape = eng::ParticleShape::Streak;
+  look.brightness = 1.8f;
+  if (ImpactShake* jolt = e.findObjectOfType<ImpactShake>()) {
+    const float d = glm::length(jolt->transform().position() - wreck.transform().position());
+    if (d < kKillShakeReach) jolt->kick(kKillShake * (1.0f - d / kKillShakeReach), 0.5f);
+  }
 }
 
 }  // namespace game::effects

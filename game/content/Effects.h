@@ -23,7 +23,15 @@ eng::GameObject& bulletStream(eng::Transform& parent, const std::string& name, f
 eng::GameObject& missileTemplate(eng::GameObject& explosion, float damage, const std::string& name = "Missile");
 // A plain bullet template with a MoverBullet (no damage): the soldiers' tracer.
 eng::GameObject& tracerTemplate(const std::string& name = "EnemyBullet");
-// The stomp's shock wave: a dust ring at the feet and the stomp sound.
+// The stomp's shock wave: a dust ring at the feet and the stomp sound; its
+// StompWave hurts and throws back the enemies within reach.
 eng::GameObject& stompWave(eng::Transform& parent);
+
+// An enemy's death where it happens (its blast is the explosion it spawns):
+// the wreck goes dark and burns until it is taken away, and the camera jolts
+// when it is near, the harder the nearer, not at all from `kKillShakeReach` on.
+inline constexpr float kKillShakeReach = 35.0f;
+inline constexpr float kKillShake = 0.45f;  // metres of jolt at the wreck itself
+void killEffect(eng::GameObject& wreck);
 
 }  // namespace game::effects

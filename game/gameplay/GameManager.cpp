@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/ProgressStore.h"
 #include "game/gameplay/LevelStats.h"
@@ -22,6 +23,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/cameras/CamStats.h"
+#include "game/cameras/DeathCam.h"
 #include "game/combat/CombatEvents.h"
 
 namespace game {
@@ -105,6 +107,43 @@ std::optional<float> GameManager::probeHealth(const eng::GameObject& object) con
   return std::nullopt;
 }
 
+void GameManager::setLossReason(const char* reason) {
+  if (lossReason_.empty()) lossReason_ = reason;
+}
+
+void GameManager::healthGone() {
+  deadOnce = false;
+  CombatEvents::current().raise({.kind = CombatEventKind::Died, .where = std::nullopt, .amount = 0.0f});
+  gameOver = true;
+  DisableAllControlles();
+  for (auto& b : bulletParticles)
+    if (eng::GameObject* g = b.get()) g->setActive(false);
+}
+
+void GameManager::deathView(const eng::Vec3& at, eng::Transform* body) {
+  if (eng::Transform* rig = mainCam.get())
+    if (auto* view = rig->gameObject().getComponent<DeathCam>()) view->hold(at, body);
+  // Nothing is aimed or fired any more: the shooting mode's crosshair, fire
+  // button and look panel go with the view.
+  if (eng::GameObject* robotBody = players.empty() ? nullptr : players[0].get())
+    if (auto* pc = robotBody->getComponent<PlayerController>()) {
+      if (eng::RectTransform* c = pc->crossHair.get()) c->gameObject().setActive(false);
+      for (const auto* r : {&pc->fireButton, &pc->touchPannal})
+        if (eng::GameObject* g = r->get()) g->setActive(false);
+    }
+}
+
+void GameManager::TrapDeath(const eng::Vec3& at) {
+  setLossReason(kLostToMine);
+  if (deadOnce && playerHealth > 0.0f)
+    CombatEvents::current().raise({.kind = CombatEventKind::Hurt, .where = at, .amount = playerHealth});
+  playerHealth = std::min(playerHealth, 0.0f);
+  if (eng::Slider* s = playerHealthSlider.get()) s->setValue(playerHealth);
+  if (!deadOnce) return;
+  healthGone();
+  if (robot) deathView(at, nullptr);
+}
+
 void GameManager::ReducePlayerHealth(float damage) { ReducePlayerHealth(damage, std::nullopt); }
 
 void GameManager::ReducePlayerHealth(float damage, std::optional<eng::Vec3> from) {
@@ -116,10 +155,8 @@ void GameManager::ReducePlayerHealth(float damage, std::optional<eng::Vec3> from
     events.playerHealth(playerHealth, fullHealth_);
   }
   if (playerHealth > 0.0f || !deadOnce) return;
-  deadOnce = false;
-  CombatEvents::current().raise({.kind = CombatEventKind::Died, .where = std::nullopt, .amount = damage});
-  gameOver = true;
-  DisableAllControlles();
+  setLossReason(kLostToDamage);
+  healthGone();
   eng::Transform* p = player.get();
   auto spawnBlast = [&](float lifetime) {
     if (!blast || !p) {
@@ -151,10 +188,9 @@ void GameManager::ReducePlayerHealth(float damage, std::optional<eng::Vec3> from
       }
     }
     spawnBlast(2.0f);
+    if (p) deathView(p->position(), p);
     invoke("LoseDelay", 3.0f);
   }
-  for (auto& b : bulletParticles)
-    if (eng::GameObject* g = b.get()) g->setActive(false);
 }
 
 void GameManager::DisableAllControlles() {

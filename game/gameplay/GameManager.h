@@ -64,6 +64,16 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   std::optional<float> probeHealth(const eng::GameObject& object) const override;
   // Only the first call of a scene reaches the HUD.
   void GameOver(bool status);
+  // Why a mission was lost, for the lose dialog: the first cause given holds.
+  static constexpr const char* kLostToMine = "Destroyed by a mine";
+  static constexpr const char* kLostToTime = "Time is up";
+  static constexpr const char* kLostToDamage = "Destroyed";
+  void setLossReason(const char* reason);
+  const std::string& lossReason() const { return lossReason_; }
+  // A trap blew up under the player at `at`: nothing is left of the health,
+  // the controls go, and the camera lets go of the body to hold on the blast
+  // (the trap hides the body and ends the mission itself).
+  void TrapDeath(const eng::Vec3& at);
   void ActiveMissionDailog(int missionObj, const std::string& missionDesc);
   void DeActiveMissionDailog();
   void StartMission();
@@ -112,6 +122,11 @@ class GameManager : public eng::Script<GameManager>, public eng::HealthHolder {
   eng::Routine PositioningDelay1();
   eng::Routine PositioningDelay2();
   void carWrecked();
+  void healthGone();
+  // The rig leaves the player's body for the death view (not the car's wreck,
+  // which its own camera keeps in sight).
+  void deathView(const eng::Vec3& at, eng::Transform* body);
+  std::string lossReason_;
 
   bool deadOnce = true;
   float fullHealth_ = 100.0f;  // the health the mission started with: the low mark is a share of it

@@ -17,6 +17,7 @@ void Timer::update() {
     stop = true;
     if (GameManager* gm = GameManager::instance.get()) {
       gm->gameOver = true;
+      gm->setLossReason(GameManager::kLostToTime);
       gm->GameOver(false);
     }
   }

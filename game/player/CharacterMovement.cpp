@@ -88,6 +88,29 @@ void CharacterMovement::HandleAirborneMovement() {
   const eng::Vec3 g = eng::PhysicsWorld::get().gravity();
   body.addForce(g * m_GravityMultiplier - g, eng::ForceMode::Force);
   m_GroundCheckLength = body.velocity().y < 0.0f ? m_GroundCheckDistance : 0.01f;
+  LandOnTheGround(g.y * m_GravityMultiplier);
+}
+
+// Falling at twice gravity the robot covers a good part of a metre in one
+// step; the contact solver would then push the feet back out of the ground
+// over several steps, and the robot would be seen sinking on every landing.
+// The step that reaches the ground ends on it instead.
+void CharacterMovement::LandOnTheGround(float pull) {
+  eng::Rigidbody& body = *m_Rigidbody;
+  const float dt = eng::Time::deltaTime();
+  eng::Vec3 v = body.velocity();
+  const float fall = -(v.y + pull * dt) * dt;  // this step's drop, its pull included
+  if (!(dt > 0.0f) || !(fall > 0.0f)) return;
+  const float r = m_Capsule->radius() * 0.9f;
+  constexpr float kLift = 0.05f;
+  eng::RaycastHit hit;
+  if (!eng::Physics::sphereCast(body.position() + eng::kUp * (r + kLift), r, -eng::kUp, hit, fall + kLift,
+                                eng::kDefaultRaycastLayers, eng::QueryTriggers::Ignore))
+    return;
+  const float gap = std::max(hit.distance - kLift, 0.0f);
+  if (gap >= fall) return;
+  v.y = -gap / dt - pull * dt;
+  body.setVelocity(v);
 }
 
 bool CharacterMovement::headroomBlocked() const {

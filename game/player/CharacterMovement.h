@@ -42,6 +42,7 @@ class CharacterMovement : public eng::Script<CharacterMovement> {
   void ApplyExtraTurnRotation();
   void HandleGroundedMovement(bool crouch, bool jump);
   void HandleAirborneMovement();
+  void LandOnTheGround(float pull);
   void ScaleCapsuleForCrouching(bool crouch);
   void PreventStandingInLowHeadroom();
   void UpdateAnimator(const eng::Vec3& move);

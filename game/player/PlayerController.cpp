@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camerarig/CameraClearance.h"
 #include "engine/camerarig/SmoothFollow.h"
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
@@ -165,7 +166,6 @@ void PlayerController::setShootingMode(bool on) {
 // ---- Per frame -----------------------------------------------------------------
 
 void PlayerController::update() {
-  weaponStep();
   if (shootingMode) rigEaseBack();
 }
 
@@ -220,11 +220,7 @@ void PlayerController::gunTick() {
   nextFireTimeSound += fireRateSound;
 }
 
-// ---- Aim (physics step) -----------------------------------------------------------
-
-void PlayerController::fixedUpdate() {
-  if (shootingMode) aimRay();
-}
+// ---- Aim -----------------------------------------------------------------------------
 
 void PlayerController::aimRay() {
   eng::Transform* rig = mainCam.get();
@@ -247,12 +243,29 @@ void PlayerController::aimRay() {
 
 // ---- Late frame ----------------------------------------------------------------------
 
+// The look has turned the rig this frame; the robot turns after it. The
+// view, the crosshair, the gun and the gun's hit ray all take that one final
+// pose, so what is drawn is what a tick hits.
 void PlayerController::lateUpdate() {
-  if (!shootingMode) return;
-  if (eng::Transform* d = dumyUperRotation.get()) uperBodyRotation.z = d->eulerAngles().x;
-  if (eng::Transform* b = playerUperBody.get()) b->setLocalEulerAngles(uperBodyRotation);
-  if (eng::Transform* a = playerUperArm.get()) a->setLocalEulerAngles(uperArmRotation);
-  TouchSwipes();
+  if (shootingMode) {
+    if (eng::Transform* d = dumyUperRotation.get()) uperBodyRotation.z = d->eulerAngles().x;
+    if (eng::Transform* b = playerUperBody.get()) b->setLocalEulerAngles(uperBodyRotation);
+    if (eng::Transform* a = playerUperArm.get()) a->setLocalEulerAngles(uperArmRotation);
+    eng::Transform* rig = mainCam.get();
+    const eng::Quat view = rig ? rig->rotation() : eng::Quat(1, 0, 0, 0);
+    TouchSwipes();
+    // The rig rides on the robot: turning the robot would carry the view a
+    // second time. It keeps the look's rotation, at the shoulder's new place.
+    if (rig) {
+      rig->setRotation(view);
+      // With its back to a wall the shoulder place is inside it: the lens
+      // comes in toward the robot's head, to just short of the wall.
+      const eng::Vec3 head = transform().position() + eng::kUp * kShoulderViewFocus;
+      rig->setPosition(eng::clearCameraPlace(head, rig->position(), layers::kCameraObstacleMask, kShoulderViewClearance));
+    }
+    aimRay();
+  }
+  weaponStep();
 }
 
 void PlayerController::TouchSwipes() {

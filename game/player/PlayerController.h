@@ -34,7 +34,6 @@ class PlayerController : public eng::Script<PlayerController> {
   void onEnable() override;
   void onDisable() override;
   void update() override;
-  void fixedUpdate() override;
   void lateUpdate() override;
 
   void EnableAllControlles();
@@ -76,6 +75,10 @@ class PlayerController : public eng::Script<PlayerController> {
   eng::Vec3 uperBodyRotation{0.0f};
   eng::Vec3 uperArmRotation{0.0f};
   float camShakeBackSpeed = 0.0f;
+  // The shoulder view is kept out of scenery along the line from this high
+  // above the feet (the robot's head), this far from any surface.
+  static constexpr float kShoulderViewFocus = 2.6f;
+  static constexpr float kShoulderViewClearance = 0.3f;
   std::vector<eng::Ref<eng::GameObject>> disableControlles;
   eng::Ref<eng::ParticleStream> bullets;
   eng::Ref<eng::ParticleStream> muzzle;  // the flash, put back in place when firing stops

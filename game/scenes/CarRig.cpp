@@ -15,6 +15,7 @@
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/vehicle/VehicleCamera.h"
+#include "game/gameplay/Layers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/content/CarMorph.h"
 #include "game/content/Effects.h"
@@ -175,6 +176,7 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   vehicleCam.distance = 7.5f;
   vehicleCam.height = 2.8f;
   vehicleCam.lookHeight = 1.2f;
+  vehicleCam.obstacleMask = layers::kCameraObstacleMask;  // never inside a rock or a wall
   vehicleCam.playerCar = &carBody.transform();
   vehicleCam.setEnabled(false);
 

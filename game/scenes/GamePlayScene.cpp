@@ -291,6 +291,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& next = handlerButton(win, "nextBtn", {0.5f, 0}, {-130, 60}, "Next", hud, UIManager1::kNext.handler);
   handlerButton(win, "WinMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.gameWinDailog = &win;
+  hud.winSummaryText = &ui::text(win, "winSummaryText", {0.5f, 0.5f}, {0, 10}, {520, 100}, " ", 26.0f);
   hud.nextBtn = &next.gameObject();
 
   eng::GameObject& lose = dialog(canvas, "gameLoseDailog", {560, 340}, "Mission failed");
@@ -298,6 +299,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   handlerButton(lose, "LoseRestartGame", {0.5f, 0}, {-130, 60}, "Retry", hud, UIManager1::kRestart.handler);
   handlerButton(lose, "LoseMainMenu", {0.5f, 0}, {130, 60}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.gameLoseDailog = &lose;
+  hud.loseSummaryText = &ui::text(lose, "loseSummaryText", {0.5f, 0.5f}, {0, 10}, {520, 100}, " ", 26.0f);
 
   eng::GameObject& bazooka = dialog(canvas, "bazokaDailog", {560, 300}, "Bazooka");
   ui::text(bazooka, "bazokaText", {0.5f, 0.5f}, {0, 10}, {500, 100},

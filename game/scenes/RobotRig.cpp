@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
+#include "game/cameras/DeathCam.h"
+#include "game/cameras/ImpactShake.h"
 #include "game/cameras/LookPanelRelay.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/BulletScript.h"
@@ -24,6 +26,7 @@
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/InputNames.h"
+#include "game/gameplay/Layers.h"
 #include "game/scenes/PlaneRig.h"
 
 namespace game {
@@ -70,13 +73,14 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   eng::GameObject& followTarget = e.create("CamFollowTarget", &body.transform());
   followTarget.transform().setLocalPosition({0, 1.7f, 0});
   eng::GameObject& shoulder = e.create("ShoulderMount", &body.transform());
-  shoulder.transform().setLocalPosition({1.25f, 2.7f, -3.4f});
+  shoulder.transform().setLocalPosition({1.5f, 3.1f, -4.8f});
   auto& follow = rig.addComponent<eng::SmoothFollow>();
   follow.target = &followTarget.transform();
   follow.distance = 7.0f;
   follow.height = 2.6f;
   follow.rotationDamping = 3.0f;
   follow.heightDamping = 3.0f;
+  follow.obstacleMask = layers::kCameraObstacleMask;  // never inside a rock or a wall
   auto& look = rig.addComponent<eng::TouchLook>();
   look.axisX = inputs::kMouseX;
   look.axisY = inputs::kMouseY;
@@ -86,7 +90,9 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   look.setEnabled(false);
   rig.addComponent<ShakeObject>();
   rig.addComponent<CameraSmoothFollow>().setEnabled(false);  // the plane's chase camera
+  rig.addComponent<DeathCam>().setEnabled(false);            // after the player's death
   eng::GameObject& boom = e.create("CameraBoom", &rig.transform());
+  boom.addComponent<ImpactShake>();  // jolted by blasts nearby
   eng::GameObject& lens = e.create("MainCamera", &boom.transform());
   auto& camera = lens.addComponent<eng::Camera>();
   camera.fieldOfView = 58.0f;

@@ -236,6 +236,16 @@ void UIManager1::GameOverUI(bool status) {
   Prefs::save();
   // The counter shows the saved balance, the win's credit included.
   showCoins();
+  showSummary(status);
+}
+
+void UIManager1::showSummary(bool won) {
+  eng::Text* t = (won ? winSummaryText : loseSummaryText).get();
+  if (!t) return;
+  std::string why = won ? "Every target destroyed" : GameManager::kLostToDamage;
+  if (!won)
+    if (GameManager* gm = GameManager::instance.get(); gm && !gm->lossReason().empty()) why = gm->lossReason();
+  t->text = why + "\nCoins won: " + (won ? "+5" : "0") + "    Balance: " + std::to_string(Prefs::getInt(keys::kCoins));
 }
 
 void UIManager1::PauseGame() {

@@ -49,6 +49,8 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Ref<eng::AudioSource> instructionSound;  // the typing click, restarted for every character
   eng::Ref<eng::Image> loadingSlider;
   eng::Ref<eng::Text> coinsText;
+  // The end dialogs' account: why the mission ended and the coins it brought.
+  eng::Ref<eng::Text> winSummaryText, loseSummaryText;
   eng::AudioClipPtr gameWin, gameLose;  // played once when the end dialog opens
   std::vector<eng::Ref<eng::AudioSource>> stopAudios;  // scene sounds silenced on pause and at the end
   eng::Ref<eng::GameObject> car;  // the car body, whose vehicle controller pause switches off
@@ -133,6 +135,8 @@ class UIManager1 : public eng::Script<UIManager1> {
   }
 
  private:
+  // The end dialog's account of the mission: why it ended, what it brought.
+  void showSummary(bool won);
   eng::Routine StoryDelayBtn();
   eng::Routine Typer();
   eng::Routine Loading(std::string LevelName);

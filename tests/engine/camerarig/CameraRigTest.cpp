@@ -4,6 +4,8 @@
 #include "engine/camerarig/TouchLook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 namespace {
@@ -33,6 +35,42 @@ TEST(SmoothFollowTest, SettlesBehindAndAboveTheTargetAndStopsWhenDisabled) {
   const Vec3 held = rig.transform().position();
   for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60);
   EXPECT_EQ(rig.transform().position(), held);
+}
+
+// A rock between the target and the follow place: the camera waits just in
+// front of it, never inside, and goes back out once the rock has gone. The
+// height it eases toward is the free place's, not the pulled-in one's.
+TEST(SmoothFollowTest, ComesInFrontOfScenerySolidAndGoesBackOutWhenClear) {
+  Log::setEcho(false);
+  Engine engine;
+  GameObject& target = engine.create("Robot");
+  target.transform().setPosition({0, 1, 0});
+  GameObject& rig = engine.create("Rig");
+  auto& follow = rig.addComponent<SmoothFollow>();
+  follow.target = &target.transform();
+  follow.distance = 8;
+  follow.height = 2;
+  follow.obstacleMask = 1 << 0;
+  GameObject& rock = engine.create("Rock");
+  rock.transform().setPosition({0, 2, -5});
+  rock.addComponent<BoxCollider>().setSize({6, 6, 2});  // near face at z = -4
+  GameObject& ghost = engine.create("Ghost");  // on a layer the camera ignores
+  ghost.setLayer(3);
+  ghost.transform().setPosition({0, 2, -2});
+  ghost.addComponent<BoxCollider>().setSize({6, 6, 0.5f});
+  for (int i = 0; i < 240; ++i) {
+    engine.frame(1.0f / 60);
+    ASSERT_FALSE(Physics::checkSphere(rig.transform().position(), 0.05f, 1 << 0)) << "frame " << i;
+  }
+  EXPECT_TRUE(follow.pulledIn());
+  const Vec3 held = rig.transform().position();
+  EXPECT_NEAR(held.z, -4.0f + follow.obstacleRadius, 0.05f);  // just in front of the rock, past the ghost
+  EXPECT_GT(glm::dot(rig.transform().forward(), glm::normalize(target.transform().position() - held)), 0.99f);
+  engine.destroy(rock);
+  for (int i = 0; i < 5; ++i) engine.frame(1.0f / 60);
+  EXPECT_FALSE(follow.pulledIn());
+  EXPECT_NEAR(rig.transform().position().z, -8.0f, 0.05f);
+  EXPECT_NEAR(rig.transform().position().y, 3.0f, 0.05f);  // the free height, reached while held in
 }
 
 TEST(TouchLookTest, DragsTurnAboutTheOriginWithinPitchLimitsAndResetClears) {

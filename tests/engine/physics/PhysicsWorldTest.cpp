@@ -102,6 +102,41 @@ TEST_F(PhysicsTest, LineAndSphereSweep) {
   EXPECT_FALSE(Physics::sphereCast({0, 1, 0}, 0.25f, {0, 1, 0}, hit, 1.5f));
 }
 
+// Overlap: a sphere deep inside a box overlaps it (a lens inside a rock),
+// one resting against a face does not; masks and triggers as for rays, and a
+// box of a rigid body's compound counts like a lone one.
+TEST_F(PhysicsTest, SphereOverlapSeesShapesItIsInside) {
+  box("Rock", {0, 0, 0}, {4, 4, 4});
+  box("Glass", {10, 0, 0}, {4, 4, 4}, 9);
+  GameObject& zone = box("Zone", {20, 0, 0}, {4, 4, 4});
+  zone.getComponent<BoxCollider>()->setTrigger(true);
+  GameObject& crate = ball("Crate", {30, 0, 0});
+  crate.getComponent<Rigidbody>()->setKinematic(true);
+  crate.addComponent<BoxCollider>().setSize({2, 2, 2});
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float radius;
+    int mask;
+    QueryTriggers triggers;
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {"deep inside", {0.3f, 0.2f, 0}, 0.1f, 1, QueryTriggers::Collide, true},
+      {"poking in", {0, 0, 2.05f}, 0.1f, 1, QueryTriggers::Collide, true},
+      {"resting outside", {0, 0, 2.2f}, 0.1f, 1, QueryTriggers::Collide, false},
+      {"layer left out", {10, 0, 0}, 0.1f, 1, QueryTriggers::Collide, false},
+      {"layer 9 asked for", {10, 0, 0}, 0.1f, 1 << 9, QueryTriggers::Collide, true},
+      {"trigger seen", {20, 0, 0}, 0.1f, 1, QueryTriggers::Collide, true},
+      {"trigger ignored", {20, 0, 0}, 0.1f, 1, QueryTriggers::Ignore, false},
+      {"inside a body's second collider", {30, 0.8f, 0}, 0.05f, 1, QueryTriggers::Collide, true},
+      {"no radius", {0, 0, 0}, 0.0f, 1, QueryTriggers::Collide, false},
+  };
+  steps(1);
+  for (const Case& c : cases)
+    EXPECT_EQ(Physics::checkSphere(c.at, c.radius, c.mask, c.triggers), c.overlaps) << c.what;
+}
+
 TEST_F(PhysicsTest, BadQueriesGiveNoHitAndNoCrash) {
   box("Wall", {0, 0, 10}, {4, 4, 1});
   const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -135,7 +135,8 @@ TEST_F(CamerasTest, FollowStaysBehindOrInFrontAndReadsItsStatsOnce) {
   EXPECT_LT(glm::dot(rig.transform().forward(), eng::Vec3(0, 0, 1)), -0.9f);
 }
 
-TEST_F(CamerasTest, FollowStopsAtAWallOnLayerZeroOnly) {
+// The lens stops its radius short of the wall's face (z = -3.5), never on it.
+TEST_F(CamerasTest, FollowStopsShortOfAWallOnLayerZeroOnly) {
   for (int layer : {0, 5}) {
     eng::GameObject& plane = e.create("plane");
     plane.transform().setPosition({0, 10, 0});
@@ -152,7 +153,7 @@ TEST_F(CamerasTest, FollowStopsAtAWallOnLayerZeroOnly) {
     follow.target = &plane.transform();
     e.frame(kDt);
     e.frame(kDt);
-    EXPECT_NEAR(rig.transform().position().z, layer == 0 ? -3.5f : -8.0f, 1e-2) << "layer " << layer;
+    EXPECT_NEAR(rig.transform().position().z, layer == 0 ? -3.5f + follow.obstacleRadius : -8.0f, 1e-2) << "layer " << layer;
     for (eng::GameObject* g : {&plane, &wall, &rig}) e.destroy(*g);
     e.frame(kDt);
   }

@@ -278,7 +278,7 @@ TEST_F(CombatTest, ATrapTouchedTwiceFiresOnceAndLosesAfterThreeQuarters) {
   h.onCollisionEnter(touch);
   EXPECT_EQ(count("Blast(Clone)"), 1);
   EXPECT_FALSE(player->activeSelf());
-  EXPECT_FLOAT_EQ(gm->playerHealth, 100.0f);
+  EXPECT_FLOAT_EQ(gm->playerHealth, 0.0f);  // the bar shows what the blast took
   run(0.7f);
   EXPECT_FALSE(gm->endShown());
   run(0.1f);

@@ -12,6 +12,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/Animations.h"
+#include "game/content/Effects.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/CharacterUserControl.h"
 #include "game/player/PlayerController.h"
@@ -129,6 +130,48 @@ TEST_F(CharacterTest, JumpFromStandingRisesAtJumpPowerAndLands) {
   }
   EXPECT_NEAR(peak, 12.0f * 12.0f / (2 * 2 * 9.81f), 0.6f);
   EXPECT_TRUE(character->isGrounded());
+}
+
+// Landing from a jump (12 m/s up, twice gravity down) and from a 6 m drop
+// (the plane's landing): the feet stay on the ground, not sunk into it, and
+// the robot stands where it landed.
+TEST_F(CharacterTest, LandingDoesNotSinkIntoTheGround) {
+  for (float drop : {0.0f, 6.0f}) {
+    SCOPED_TRACE(drop);
+    settle();
+    if (drop > 0.0f) {
+      robot->transform().setPosition(robot->transform().position() + eng::Vec3(0.0f, drop, 0.0f));
+    } else {
+      eng::input().pressButton("Jump");
+    }
+    float lowest = 10.0f;
+    for (int i = 0; i < 150; ++i) {
+      e.frame(kDt);
+      lowest = std::min(lowest, robot->transform().position().y);
+    }
+    EXPECT_GT(lowest, -0.03f) << "sank " << -lowest * 100.0f << " cm";
+    EXPECT_NEAR(robot->transform().position().y, 0.0f, 0.02f);
+  }
+}
+
+// The soldiers' tracers are looks only: ten of them striking the standing
+// robot leave it where it stood, and each is gone at the strike.
+TEST_F(CharacterTest, EnemyTracersDoNotPushTheRobot) {
+  eng::GameObject& tracer = effects::tracerTemplate("EnemyBullet");
+  const eng::Vec3 start = robot->transform().position();
+  float farthest = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    e.instantiate(tracer, start + eng::Vec3(0.0f, 1.4f, 6.0f), eng::fromEuler(0.0f, 180.0f, 0.0f));
+    for (int f = 0; f < 10; ++f) {
+      e.frame(kDt);
+      const eng::Vec3 d = robot->transform().position() - start;
+      farthest = std::max(farthest, glm::length(eng::Vec3(d.x, 0.0f, d.z)));
+    }
+  }
+  EXPECT_LT(farthest, 0.005f) << "pushed " << farthest * 100.0f << " cm";
+  int left = 0;
+  e.forEachObject([&](const eng::GameObject& g) { left += g.name() == "EnemyBullet(Clone)" ? 1 : 0; });
+  EXPECT_EQ(left, 0);
 }
 
 TEST_F(CharacterTest, JumpRefusedWhileCrouchingStillPushesForward) {

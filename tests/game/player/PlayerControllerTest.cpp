@@ -11,6 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -20,6 +22,7 @@
 #include "game/combat/BulletScript.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/PlaneScript.h"
+#include "game/combat/StompWave.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/RobotRig.h"
 #include "tests/engine/EngineFixture.h"
@@ -152,6 +155,133 @@ TEST_F(PlayerControllerTest, TheCrosshairSitsOnTheRigCamerasViewOfTheAimPoint) {
   ASSERT_NE(lens, nullptr);
   const eng::Vec3 centre = lens->worldToScreenPoint(lens->transform().position() + lens->transform().forward() * 29.5f);
   EXPECT_LT(glm::length(pc->crossHair->screenPosition() - eng::Vec2(centre.x, centre.y)), 1.0f);
+}
+
+// Turning steadily with the mouse in shooting mode: at the end of every
+// frame the view is the look's, the robot faces it, and the aim ray was cast
+// along it, so the crosshair sits at the screen centre, not a frame behind or
+// ahead; a tick fired on a turning frame hits what the centre shows.
+TEST_F(PlayerControllerTest, WhileTurningViewRobotAndAimShareTheFramesFinalPose) {
+  build();
+  pc->GroundShootingMode();
+  wait(0.2f);
+  const eng::Vec3 c = robot->transform().position();
+  for (int side = 0; side < 4; ++side) {  // walls all round, 40 m out
+    eng::GameObject& wall = e.create("Wall");
+    const float a = glm::radians(90.0f * static_cast<float>(side));
+    wall.transform().setPosition(c + eng::Vec3(std::sin(a), 0.0f, std::cos(a)) * 40.0f);
+    wall.transform().setRotation(eng::fromEuler(0.0f, 90.0f * static_cast<float>(side), 0.0f));
+    wall.addComponent<eng::BoxCollider>().setSize({100, 60, 1});
+  }
+  auto* look = rig->getComponent<eng::TouchLook>();
+  const float startHeading = rig->transform().eulerAngles().y;
+  const eng::Camera* lens = pc->cam.get();
+  ASSERT_NE(lens, nullptr);
+  for (int i = 0; i < 30; ++i) {
+    eng::input().addAxisDelta("Mouse X", 5.0f);  // 6 degrees a frame
+    e.frame(kDt);
+    const float view = rig->transform().eulerAngles().y;
+    EXPECT_NEAR(eng::deltaAngle(startHeading + look->yaw(), view), 0.0f, 0.05f) << "frame " << i;
+    EXPECT_NEAR(eng::deltaAngle(robot->transform().eulerAngles().y, view), 0.0f, 0.05f) << "frame " << i;
+    const eng::Vec3 centre = lens->worldToScreenPoint(lens->transform().position() + lens->transform().forward() * 10.0f);
+    EXPECT_LT(glm::length(pc->crossHair->screenPosition() - eng::Vec2(centre.x, centre.y)), 1.0f) << "frame " << i;
+  }
+  EXPECT_NEAR(look->yaw(), 180.0f, 0.5f);
+  // A target a few degrees wide, where the view will point once this frame's
+  // turn is done (the robot turns about its own position, the rig with it):
+  // the tick of that frame hits it.
+  eng::GameObject& target = e.create("Target");
+  target.setTag("Enemy");
+  const eng::Vec3 pivot = robot->transform().position();
+  const eng::Quat turn = eng::fromEuler(0.0f, 6.0f, 0.0f);
+  target.transform().setPosition(pivot + turn * (rig->transform().position() + rig->transform().forward() * 20.0f - pivot));
+  target.transform().setRotation(turn * rig->transform().rotation());
+  target.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.5f});
+  auto& soldier = target.addComponent<EnemyFireGrounded>();
+  soldier.enemyHealth = 100;
+  wait(0.5f);  // the gun's rate gate is open again
+  eng::input().addAxisDelta("Mouse X", 5.0f);
+  eng::input().setButton("FireBullets", eng::InputSource::Touch, true);
+  e.frame(kDt);
+  eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
+  e.frame(kDt);
+  EXPECT_LT(soldier.enemyHealth, 100.0f);
+}
+
+// The stomp's wave hurts and throws back the soldiers within its reach (set
+// on the wave), away from the robot, and leaves those beyond it alone.
+TEST_F(PlayerControllerTest, TheStompWaveHurtsAndThrowsBackSoldiersWithinReach) {
+  build();
+  const eng::Vec3 at = robot->transform().position();
+  auto soldier = [&](const char* name, float distance) -> EnemyFireGrounded& {
+    eng::GameObject& s = e.create(name);
+    s.setTag("Enemy");
+    s.transform().setPosition(at + eng::Vec3(distance, 0.0f, 0.0f));
+    s.addComponent<eng::BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
+    auto& gun = s.addComponent<EnemyFireGrounded>();
+    gun.enemyHealth = 100;
+    gun.maxRange = 0;  // holds its fire
+    return gun;
+  };
+  EnemyFireGrounded& near = soldier("Near", 3.0f);
+  EnemyFireGrounded& far = soldier("Far", 12.0f);
+  e.frame(kDt);
+  pc->StompHit();
+  wait(0.6f);
+  const eng::GameObject& wave = *pc->stompObj.get();
+  EXPECT_EQ(wave.getComponent<StompWave>()->lastReached(), 1);
+  EXPECT_FLOAT_EQ(near.enemyHealth, 100.0f - wave.getComponent<StompWave>()->damage);
+  EXPECT_FLOAT_EQ(far.enemyHealth, 100.0f);
+  EXPECT_NEAR(near.transform().position().x - at.x, 3.0f + wave.getComponent<StompWave>()->knockback, 0.1f);
+  EXPECT_NEAR(far.transform().position().x - at.x, 12.0f, 1e-4f);
+}
+
+// Aiming with its back to a wall: the shoulder view comes in, short of the
+// wall, and still looks where the look says.
+TEST_F(PlayerControllerTest, TheShoulderViewStaysOutOfAWallBehindTheRobot) {
+  build();
+  eng::GameObject& wall = e.create("Wall");
+  wall.transform().setPosition(robot->transform().position() - robot->transform().forward() * 2.5f);
+  wall.transform().setRotation(robot->transform().rotation());
+  wall.addComponent<eng::BoxCollider>().setSize({30, 20, 1});
+  pc->GroundShootingMode();
+  for (int i = 0; i < 60; ++i) {
+    e.frame(kDt);
+    ASSERT_FALSE(eng::Physics::checkSphere(rig->transform().position(), 0.1f, 1)) << "frame " << i;
+  }
+  const eng::Vec3 toRig = rig->transform().position() - robot->transform().position();
+  EXPECT_LT(glm::dot(toRig, -robot->transform().forward()), 2.0f);  // in front of the wall's face
+  EXPECT_NEAR(rig->transform().forward().y, 0.0f, 1e-3f);
+}
+
+// The shoulder view's framing: the robot's model, as the lens sees it, keeps
+// to a small part of the screen below the crosshair, which stays clear.
+TEST_F(PlayerControllerTest, TheShoulderViewKeepsTheRobotSmallAndClearOfTheCrosshair) {
+  build();
+  pc->GroundShootingMode();
+  wait(0.5f);
+  const eng::Camera& lens = *pc->cam.get();
+  const eng::Vec2 screen = eng::Canvas::screenSize();
+  eng::Vec2 lo(1e9f), hi(-1e9f);
+  std::vector<eng::Transform*> parts{robot->transform().child(0)};
+  while (!parts.empty()) {
+    eng::Transform* t = parts.back();
+    parts.pop_back();
+    for (eng::Transform* c : t->children()) parts.push_back(c);
+    auto* r = t->gameObject().getComponent<eng::MeshRenderer>();
+    if (!r || !r->mesh || !t->gameObject().activeInHierarchy()) continue;
+    const eng::Vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+    for (int k = 0; k < 8; ++k) {
+      const eng::Vec3 corner{(k & 1) ? a.x : b.x, (k & 2) ? a.y : b.y, (k & 4) ? a.z : b.z};
+      const eng::Vec3 p = lens.worldToScreenPoint(t->transformPoint(corner));
+      lo = glm::min(lo, glm::clamp(eng::Vec2(p.x, p.y), eng::Vec2(0.0f), screen));
+      hi = glm::max(hi, glm::clamp(eng::Vec2(p.x, p.y), eng::Vec2(0.0f), screen));
+    }
+  }
+  ASSERT_LT(lo.x, hi.x);
+  const float share = (hi.x - lo.x) * (hi.y - lo.y) / (screen.x * screen.y);
+  EXPECT_LT(share, 0.1f) << "the robot's box covers " << share * 100.0f << "% of the screen";
+  EXPECT_LT(hi.y, screen.y * 0.45f) << "its top is " << hi.y / screen.y * 100.0f << "% up the screen";  // well below the centre
 }
 
 TEST_F(PlayerControllerTest, MissileButtonOnlyWhenTheBazookaReadsExactlyOne) {
@@ -305,7 +435,10 @@ TEST_F(PlayerControllerTest, AimingFarOffTheViewSnapsTheGunToItsRestPose) {
   wall.addComponent<eng::BoxCollider>().setSize({50, 50, 1});
   wait(0.1f);
   EXPECT_LT(eng::angleBetween(pc->bulletSpawnPoint->forward(), rig->transform().forward()), 10.0f);
-  // A wall right in front of the rig but behind the muzzle: the muzzle would turn around.
+  // Something right in front of the rig but behind the muzzle: the muzzle
+  // would turn around. (A target, which the aim sees; scenery there would
+  // pull the shoulder view in past it.)
+  wall.setLayer(9);
   wall.transform().setPosition(rig->transform().position() + rig->transform().forward() * 0.6f);
   wait(0.1f);
   EXPECT_LT(glm::length(pc->bulletSpawnPoint->localEulerAngles()), 1e-3f);
