@@ -15,6 +15,7 @@
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
 #include "game/gameplay/MissionData.h"
+#include "game/gameplay/PlayClock.h"
 #include "game/gameplay/StartMission.h"
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
@@ -31,6 +32,7 @@
 #include "game/scenes/HudLook.h"
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
+#include "game/scenes/FinalePanel.h"
 #include "game/scenes/WayPointLoops.h"
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
@@ -85,6 +87,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   GameManager& gm = managerObj.addComponent<GameManager>();
   Timer& timer = managerObj.addComponent<Timer>();
   UIManager1& hud = managerObj.addComponent<UIManager1>();
+  managerObj.addComponent<PlayClock>();
   // The HUD's click; the end jingles play through the same source.
   sounds::registerSounds();
   managerObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
@@ -260,6 +263,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   handlerButton(rate, "Later", {0.5f, 0}, {130, 56}, "Later", hud, "Later");
   hud.rateUsDailog = &rate;
 
+  eng::GameObject& finale = buildFinalePanel(canvas, hud);
+
   eng::Image& loading = ui::image(canvas, "LoadingDailog", {0.5f, 0.5f}, {0, 0}, {1280, 720}, Vec4{0, 0, 0, 0.96f});
   ui::text(loading.gameObject(), "LoadingText", {0.5f, 0.5f}, {0, 60}, {400, 50}, "Loading...", 32.0f);
   ui::image(loading.gameObject(), "LoadingBack", {0.5f, 0.5f}, {0, -10}, {604, 28}, Vec4{0.2f, 0.2f, 0.2f, 1});
@@ -275,7 +280,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // Any dialog, pause or end screen gives the pointer back from mouse look.
   for (eng::Component* c : canvas.components())
     if (auto* desk = dynamic_cast<DesktopControls*>(c))
-      desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
+      desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject(), &finale};
 }
 
 }  // namespace game
