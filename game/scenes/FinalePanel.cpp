@@ -18,16 +18,16 @@ eng::GameObject& buildFinalePanel(eng::GameObject& canvas, UIManager1& hud) {
   // a phone's long screen too, and takes every tap meant for what is under it.
   eng::Image& back = ui::image(canvas, "finaleDailog", {0.5f, 0.5f}, {0, 0}, {4000, 2400}, kBackdrop);
   eng::GameObject& panel = back.gameObject();
-  ui::text(panel, "finaleTitle", {0.5f, 0.5f}, {0, 220}, {900, 70}, "Campaign complete", 54.0f, hud::kAccent);
-  ui::text(panel, "finaleSubtitle", {0.5f, 0.5f}, {0, 160}, {900, 40}, "All ten missions won: the map is yours.",
+  ui::text(panel, "finaleTitle", {0.5f, 0.5f}, {0, 240}, {900, 70}, "Campaign complete", 54.0f, hud::kAccent);
+  ui::text(panel, "finaleSubtitle", {0.5f, 0.5f}, {0, 180}, {900, 40}, "All ten missions won: the map is yours.",
            26.0f, kLine);
-  eng::Image& box = ui::image(panel, "finaleTotals", {0.5f, 0.5f}, {0, 20}, {720, 200}, hud::kPanel, "Panel");
+  eng::Image& box = ui::image(panel, "finaleTotals", {0.5f, 0.5f}, {0, 10}, {760, 240}, hud::kPanel, "Panel");
   box.raycastTarget = false;
-  eng::Text& time = ui::text(box.gameObject(), "finaleTime", {0.5f, 1.0f}, {0, -40}, {680, 44}, "", 28.0f, kLine);
-  eng::Text& coins = ui::text(box.gameObject(), "finaleCoins", {0.5f, 1.0f}, {0, -100}, {680, 44}, "", 28.0f, kLine);
+  eng::Text& time = ui::text(box.gameObject(), "finaleTime", {0.5f, 0.5f}, {0, 70}, {720, 44}, "", 28.0f, kLine);
+  eng::Text& coins = ui::text(box.gameObject(), "finaleCoins", {0.5f, 0.5f}, {0, 0}, {720, 44}, "", 28.0f, kLine);
   eng::Text& upgrades =
-      ui::text(box.gameObject(), "finaleUpgrades", {0.5f, 1.0f}, {0, -160}, {680, 44}, "", 28.0f, kLine);
-  eng::Button& home = ui::button(panel, "finaleMainMenu", {0.5f, 0.5f}, {0, -170}, {300, 72}, "Main menu");
+      ui::text(box.gameObject(), "finaleUpgrades", {0.5f, 0.5f}, {0, -70}, {720, 44}, "", 28.0f, kLine);
+  eng::Button& home = ui::button(panel, "finaleMainMenu", {0.5f, 0.5f}, {0, -200}, {300, 72}, "Main menu");
   home.addHandler(hud, UIManager1::kToMainMenu.handler);
   panel.setActive(false);
 
