@@ -47,8 +47,10 @@ void CampaignBot::update() {
   const eng::Scene* scene = eng::engine().activeScene();
   if (!scene) return;
   const std::string& name = scene->name();
-  if (name != screen_ || scene_.get() != GameManager::instance.get() || (outcomeSeen_ == false && missionBot_ &&
-                                                                         !missionBot_->result().empty())) {
+  // Progress is a new screen, a new gameplay scene or a mission's end.
+  const bool newScreen = name != screen_ || scene_.get() != GameManager::instance.get();
+  const bool missionEnded = !outcomeSeen_ && missionBot_ && !missionBot_->result().empty();
+  if (newScreen || missionEnded) {
     screen_ = name;
     lastProgress_ = now;
   }

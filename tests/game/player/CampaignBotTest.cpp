@@ -79,5 +79,21 @@ TEST(CampaignBot, AWinIsSpentOnTheShelfThenNext) {
   EXPECT_EQ(GamePlayHarness::count("ClickNextLevel"), 1);
 }
 
+// A screen that never moves on (here the developer test ground, which has
+// no button the bot knows) ends the campaign instead of holding the run.
+TEST(CampaignBot, AScreenThatHoldsItTooLongEndsTheCampaign) {
+  GamePlayHarness h;
+  h.engine().loadScene(scenes::kDevTest);
+  h.engine().flushSceneLoad();
+  eng::GameObject& holder = h.engine().create("CampaignBot");
+  CampaignBot& bot = holder.addComponent<CampaignBot>();
+  h.run(CampaignBot::kStuckAfter - 10.0, 0.25f);
+  EXPECT_FALSE(bot.finished());
+  h.run(20.0, 0.25f);
+  ASSERT_TRUE(bot.finished());
+  EXPECT_EQ(bot.missionsWon(), 0);
+  EXPECT_EQ(bot.summary().rfind("Campaign: 0 of 10 missions won", 0), 0u) << bot.summary();
+}
+
 }  // namespace
 }  // namespace game
