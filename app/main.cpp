@@ -32,6 +32,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/DesktopVideoHost.h"
+#include "game/player/CampaignBot.h"
 #include "game/player/DesktopBindings.h"
 #include "game/player/MissionBot.h"
 #include "game/scenes/GameScenes.h"
@@ -123,10 +124,11 @@ int run(const eng::Options& opt) {
   if (!outputsWritable(opt)) return 1;
   ScratchDataDir scratch;
   std::filesystem::path dataDir = opt.dataDir.empty() ? eng::ProgressStore::defaultDir() : std::filesystem::path(opt.dataDir);
-  if (opt.autoplay && opt.dataDir.empty()) {
+  if ((opt.autoplay || opt.campaign) && opt.dataDir.empty()) {
     scratch.path = std::filesystem::temp_directory_path() / ("trimorph-autoplay-" + std::to_string(::getpid()));
     dataDir = scratch.path;
-    std::printf("Autoplay keeps its progress in the scratch folder %s (give --data-dir to keep it)\n", dataDir.c_str());
+    std::printf("%s keeps its progress in the scratch folder %s (give --data-dir to keep it)\n",
+                opt.campaign ? "The campaign" : "Autoplay", dataDir.c_str());
   }
   eng::Prefs::store().open(dataDir);
   eng::HostBridge::setBackend(std::make_unique<eng::RecordingHost>(opt.hostLog));
@@ -199,13 +201,22 @@ int run(const eng::Options& opt) {
     bot = &botObject.addComponent<game::MissionBot>();
     bot->quitAfter = opt.headless ? 2.0f : 0.0f;
   }
+  // The campaign bot starts at the splash like a player and plays them all.
+  game::CampaignBot* campaign = nullptr;
+  if (opt.campaign) {
+    eng::GameObject& botObject = engine.create("CampaignBot");
+    engine.dontDestroyOnLoad(botObject);
+    campaign = &botObject.addComponent<game::CampaignBot>();
+    campaign->quitAfter = opt.headless ? 2.0f : 0.0f;
+  }
 
   const bool windowed = display && !display->offscreen();
   const float dt = opt.dt.value_or(1.0f / 60.0f);
   auto last = std::chrono::steady_clock::now();
   const bool bounded = opt.seconds || opt.frames;
-  const double seconds = opt.seconds.value_or(scripted || windowed || bot ? 1e30 : kDefaultHeadlessSeconds);
-  if (!bounded && !scripted && !windowed && !bot) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
+  const bool botRun = bot || campaign;  // the bots end their own runs
+  const double seconds = opt.seconds.value_or(scripted || windowed || botRun ? 1e30 : kDefaultHeadlessSeconds);
+  if (!bounded && !scripted && !windowed && !botRun) std::printf("No --seconds, --frames or --script given: stopping after %.0f game seconds\n", seconds);
   long long frames = 0;
   std::vector<double> updateMs, drawMs;  // per frame, for --stats
   for (;;) {
@@ -213,7 +224,7 @@ int run(const eng::Options& opt) {
     if (engine.quitRequested) break;
     if (opt.frames && frames >= *opt.frames) break;
     if (engine.clock().time >= seconds) break;
-    if (scripted && !bounded && !bot && scenario.finished()) break;  // the bot ends its own runs
+    if (scripted && !bounded && !botRun && scenario.finished()) break;
     if (windowed && !display->pumpEvents()) break;
     if (!windowed && frames >= kMaxHeadlessFrames) {
       eng::Log::error("The run reached its frame limit before it ended");
@@ -262,6 +273,13 @@ int run(const eng::Options& opt) {
       return 1;
     }
     if (failed > 0) return 1;
+  }
+  if (campaign) {
+    // A run stopped before the campaign ended (--seconds, --frames) prints
+    // its summary too, and has not won the campaign.
+    const bool ended = campaign->finished();
+    campaign->finish();
+    return ended && campaign->missionsWon() == campaign->missionsInCampaign() ? 0 : 1;
   }
   if (bot) {
     if (bot->result().empty()) std::printf("Autoplay: the mission did not end\n");

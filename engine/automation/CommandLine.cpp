@@ -33,6 +33,10 @@ const char* usageText() {
          "  --render             draw every frame offscreen when headless\n"
          "  --autoplay           the bot plays the current mission; its progress goes to a scratch\n"
          "                       folder, never to the player's own save, unless --data-dir is given\n"
+         "  --campaign           the bot plays the whole campaign from the splash, through the menus,\n"
+         "                       buying upgrades; a lost mission is retried twice with Retry, then the\n"
+         "                       campaign ends; prints 'Campaign: N of 10 missions won in S s of game\n"
+         "                       time' and exits 0 only when all are won (progress as for --autoplay)\n"
          "  --scene NAME         start in the scene NAME\n"
          "  --list-scenes        print the names --scene takes\n"
          "  --dt SECONDS         fixed frame time (1/60 by default when headless)\n"
@@ -75,6 +79,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.render = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--dt") {
@@ -128,6 +134,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (o.campaign && (o.autoplay || !o.scene.empty()))
+    r.error = "--campaign starts at the splash and plays every mission: it takes neither --autoplay nor --scene";
   return r;
 }
 

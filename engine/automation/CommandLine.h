@@ -16,6 +16,7 @@ struct Options {
   bool headless = false;
   bool render = false;     // headless: draw every frame offscreen (timed, and for screenshots)
   bool autoplay = false;   // the bot plays the current mission
+  bool campaign = false;   // the bot plays every mission from the splash on
   std::string scene;       // first scene; empty: the game's first
   std::optional<float> dt; // fixed frame time; 1/60 by default when headless
   std::optional<double> seconds;

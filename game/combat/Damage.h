@@ -12,6 +12,7 @@
 //   "Player" the player's body: the GameManager's player health
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -46,8 +47,19 @@ EnemyFireGrounded* vehicleShooter(eng::GameObject& root);
 
 // What each weapon's hit is worth.
 namespace hits {
-// One tick of the robot's gun: what its aim ray touches, on the gun's sound gate.
-inline constexpr HitDamage kRobotGun{.groundShooter = 10.0f, .aircraft = 50.0f, .vehicle = 10.0f};
+// The gun upgrades: what one tick of the player's guns (the robot's, and each
+// of the car's two) deals to a ground shooter at each gun level bought. The
+// upgrade shelf has three levels to buy; more purchases add nothing.
+inline constexpr float kGunTick[] = {10.0f, 14.0f, 17.0f, 20.0f};
+inline constexpr int kTopGunLevel = 3;
+constexpr float gunTick(int gunLevel) { return kGunTick[std::clamp(gunLevel, 0, kTopGunLevel)]; }
+// One tick of the robot's gun: what its aim ray touches, on the gun's sound
+// gate. An aircraft takes five times a soldier's share.
+constexpr HitDamage robotGun(int gunLevel) {
+  const float tick = gunTick(gunLevel);
+  return {.groundShooter = tick, .aircraft = 5.0f * tick, .vehicle = tick};
+}
+inline constexpr HitDamage kRobotGun = robotGun(0);
 // A missile's first contact: its own damage, and a vehicle's gun wrecked
 // outright, whatever the missile.
 inline HitDamage missile(float damage) {
@@ -57,7 +69,11 @@ inline HitDamage missile(float damage) {
 inline HitDamage enemyShot(float damage) { return {.player = damage}; }
 // One tick of one of the car's two guns: what its muzzle ray touches. Enemy
 // aircraft shrug it off.
-inline constexpr HitDamage kCarGun{.groundShooter = 10.0f, .vehicle = 10.0f};
+constexpr HitDamage carGun(int gunLevel) {
+  const float tick = gunTick(gunLevel);
+  return {.groundShooter = tick, .vehicle = tick};
+}
+inline constexpr HitDamage kCarGun = carGun(0);
 // Deadly ground: more than any health level gives.
 inline constexpr HitDamage kLethal{.player = 1000.0f};
 }  // namespace hits

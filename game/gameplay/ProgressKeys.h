@@ -13,6 +13,7 @@ inline constexpr const char* kBazokaActivated = "bazokaActivated";  // 1 once th
 inline constexpr const char* kStoryBox = "storyBox";                // 1 once the story dialog was closed
 inline constexpr const char* kBazoka = "Bazoka";                    // 1 once the bazooka announcement was shown
 inline constexpr const char* kBazokaImage = "bazokaImage";          // 1 once the bazooka image was hidden
+inline constexpr const char* kPlaySeconds = "playSeconds";          // game seconds spent in missions, all told
 
 // Free-kill mode.
 inline constexpr const char* kFreeKillBest = "freeKillBest";        // most kills in one free-kill run

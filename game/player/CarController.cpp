@@ -3,9 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleStream.h"
+#include "engine/store/ProgressStore.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/Damage.h"
 #include "game/gameplay/InputNames.h"
+#include "game/gameplay/ProgressKeys.h"
 
 namespace game {
 namespace {
@@ -68,7 +70,7 @@ void CarController::hitTick(float now) {
 void CarController::gunRay(const eng::Ref<eng::Transform>& muzzlePoint) {
   eng::Transform* p = muzzlePoint.get();
   if (!p || !eng::Physics::raycast(p->position(), p->forward(), hit, eng::kInfinity)) return;
-  if (eng::GameObject* touched = hit.gameObject()) applyHit(*touched, hits::kCarGun);
+  if (eng::GameObject* touched = hit.gameObject()) applyHit(*touched, hits::carGun(eng::Prefs::getInt(keys::kGunLevel)));
 }
 
 void CarController::launch(float now) {

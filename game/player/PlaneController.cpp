@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "game/cameras/CameraSmoothFollow.h"
 #include "game/combat/BulletScript.h"
+#include "game/combat/Damage.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/ProgressKeys.h"
@@ -71,13 +72,7 @@ void PlaneController::onEnable() {
 // streams only look, so nothing reads it in flight.
 void PlaneController::gunLevel() {
   BulletScript* script = !bullets.empty() && bullets[0] ? bullets[0]->gameObject().getComponent<BulletScript>() : nullptr;
-  if (!script) return;
-  switch (eng::Prefs::getInt(keys::kGunLevel)) {
-    case 1: script->damage = 5.0f; break;
-    case 2: script->damage = 6.0f; break;
-    case 3: script->damage = 8.0f; break;
-    default: break;
-  }
+  if (script) script->damage = hits::gunTick(eng::Prefs::getInt(keys::kGunLevel));
 }
 
 void PlaneController::PlaneForward(float inputValue) { forwardInput = inputValue; }

@@ -214,7 +214,7 @@ void PlayerController::gunTick() {
   shake(0.025f, 0.1f);
   if (eng::Transform* rig = mainCam.get();
       rig && eng::Physics::raycast(rig->position(), rig->forward(), hit, eng::kInfinity) && hit.gameObject())
-    applyHit(*hit.gameObject(), hits::kRobotGun);
+    applyHit(*hit.gameObject(), hits::robotGun(eng::Prefs::getInt(keys::kGunLevel)));
   if (eng::ParticleStream* b = bullets.get())
     if (auto* sound = b->gameObject().getComponent<eng::AudioSource>()) sound->play();
   nextFireTimeSound += fireRateSound;
@@ -281,15 +281,13 @@ void PlayerController::TouchSwipes() {
 
 // ---- Weapons set-up and the stomp -----------------------------------------------------------
 
+// The stream shows the gun's tick damage at the level bought. The tick
+// itself reads the level as it fires, so a level bought on the pause
+// dialog's shelf counts from the next shot.
 void PlayerController::SetFireValue() {
   BulletScript* script = bullets ? bullets->gameObject().getComponent<BulletScript>() : nullptr;
   if (!script) return;
-  switch (eng::Prefs::getInt(keys::kGunLevel)) {
-    case 1: script->damage = 5.0f; break;
-    case 2: script->damage = 6.0f; break;
-    case 3: script->damage = 8.0f; break;
-    default: break;  // the scene's value stays
-  }
+  script->damage = hits::gunTick(eng::Prefs::getInt(keys::kGunLevel));
 }
 
 void PlayerController::Stomping() {

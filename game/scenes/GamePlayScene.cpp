@@ -15,6 +15,7 @@
 #include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MiniMap.h"
 #include "game/gameplay/MissionData.h"
+#include "game/gameplay/PlayClock.h"
 #include "game/gameplay/StartMission.h"
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
@@ -35,6 +36,7 @@
 #include "game/scenes/HudLook.h"
 #include "game/scenes/CarRig.h"
 #include "game/scenes/UpgradeShelf.h"
+#include "game/scenes/FinalePanel.h"
 #include "game/scenes/WayPointLoops.h"
 #include "game/player/DesktopControls.h"
 #include "game/player/PlayerController.h"
@@ -93,6 +95,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   GameManager& gm = managerObj.addComponent<GameManager>();
   Timer& timer = managerObj.addComponent<Timer>();
   UIManager1& hud = managerObj.addComponent<UIManager1>();
+  managerObj.addComponent<PlayClock>();
   // The HUD's click; the end jingles play through the same source.
   sounds::registerSounds();
   managerObj.addComponent<eng::AudioSource>().clip = eng::AudioClips::find("UiClick");
@@ -312,6 +315,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   handlerButton(rate, "Later", {0.5f, 0}, {130, 56}, "Later", hud, "Later");
   hud.rateUsDailog = &rate;
 
+  eng::GameObject& finale = buildFinalePanel(canvas, hud);
+
   eng::Image& loading = ui::image(canvas, "LoadingDailog", {0.5f, 0.5f}, {0, 0}, {1280, 720}, Vec4{0, 0, 0, 0.96f});
   loading.rectTransform()->stretch();  // the whole screen, whatever its shape
   ui::text(loading.gameObject(), "LoadingText", {0.5f, 0.5f}, {0, 60}, {400, 50}, "Loading...", 32.0f);
@@ -328,8 +333,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // Any dialog, pause or end screen gives the pointer back from mouse look.
   for (eng::Component* c : canvas.components())
     if (auto* desk = dynamic_cast<DesktopControls*>(c))
-      desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
-  shadeOwner.dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate};
+      desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject(), &finale};
+  shadeOwner.dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &finale};
   if (eng::GameObject* popUp = hud.popUp.get()) shadeOwner.dialogs.push_back(popUp);
 }
 

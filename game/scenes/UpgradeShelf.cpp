@@ -17,7 +17,7 @@ namespace ui = eng::ui;
 using eng::Vec2;
 using eng::Vec4;
 
-constexpr int kMarks = 3;
+constexpr int kMarks = UIManager1::kUpgradeLevels;
 
 // A row: the buy button and the level marks beside it, each mark over an
 // empty slot so the levels still to buy show too.

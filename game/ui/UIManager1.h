@@ -63,6 +63,7 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Ref<eng::GameObject> bazokaImage, popUp;
 
   static constexpr int kUpgradePrice = 5;
+  static constexpr int kUpgradeLevels = 3;  // gun and health levels the shelf marks (and that count)
   static constexpr int kBazookaPrice = 25;
   static constexpr int kBazookaFreeFrom = 4;  // unlocked missions that make the bazooka free
 

@@ -16,6 +16,7 @@ TEST(ProgressKeys, KeepTheNamesSavedFilesUse) {
       {kCoins, "coins"},         {kActiveLevel, "ActiveLevel"},         {kUnlockLevels, "UnlockLevels"},
       {kHealthLevel, "healthLevel"}, {kGunLevel, "gunLevel"},           {kBazokaActivated, "bazokaActivated"},
       {kStoryBox, "storyBox"},   {kBazoka, "Bazoka"},                   {kBazokaImage, "bazokaImage"},
+      {kFreeKillBest, "freeKillBest"}, {kPlaySeconds, "playSeconds"},
   };
   std::set<std::string> seen;
   for (const auto& [key, name] : saved) {

@@ -212,12 +212,15 @@ TEST(CarGuns, HitTicksComeMoreThanTwiceTheRateApart) {
 TEST(CarGuns, BothRaysHitWhatTheCarFaces) {
   struct Case {
     int mission;          // whose first target stands in front of the car
+    int gunLevel;         // bought on the shelf
     float lossPerTick;
   };
-  // A soldier takes both rays; a vehicle takes them on its root or its gun.
-  for (const Case c : {Case{0, 20.0f}, Case{2, 20.0f}}) {
+  // A soldier takes both rays; a vehicle takes them on its root or its gun;
+  // a gun upgrade bought during the mission counts from the next tick.
+  for (const Case c : {Case{0, 0, 20.0f}, Case{2, 0, 20.0f}, Case{0, 1, 28.0f}, Case{2, 2, 34.0f}}) {
     SCOPED_TRACE(c.mission);
     CarScene s(c.mission);
+    eng::Prefs::setInt(keys::kGunLevel, c.gunLevel);
     s.intoCar();
     eng::Transform& car = s.car().transform();
     const std::string name = "Mission" + std::to_string(c.mission + 1) + "Target1";

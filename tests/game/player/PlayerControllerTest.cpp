@@ -393,20 +393,53 @@ TEST_F(PlayerControllerTest, MissilePressesOneSecondApartLaunchOnceFourPointOneA
 }
 
 TEST_F(PlayerControllerTest, EveryGunLevelSetsItsStreamDamage) {
-  build();
-  const float rigDamage = streamDamage();  // what the rig gives a gun never upgraded
-  clear();
   struct Case {
     int level;
     float damage;
   };
-  // Levels the shop does not sell keep the rig's value.
-  for (const Case& c : {Case{0, rigDamage}, Case{1, 5.0f}, Case{2, 6.0f}, Case{3, 8.0f}, Case{4, rigDamage},
-                        Case{-1, rigDamage}}) {
+  // The stream shows the tick's damage; levels past the shelf's three add nothing.
+  for (const Case& c : {Case{0, 10.0f}, Case{1, 14.0f}, Case{2, 17.0f}, Case{3, 20.0f}, Case{4, 20.0f},
+                        Case{-1, 10.0f}}) {
     eng::Prefs::setInt("gunLevel", c.level);
     build();
     EXPECT_FLOAT_EQ(streamDamage(), c.damage) << "gun level " << c.level;
     clear();
+  }
+}
+
+TEST_F(PlayerControllerTest, AnUpgradedGunKillsASoldierInFewerHits) {
+  struct Case {
+    int level;
+    int hits;
+  };
+  // A soldier's 40 health (data/enemies.json): four ticks of the gun as it
+  // comes, three after one upgrade, two at the top level. The level is
+  // bought after the robot was built, as on the pause dialog's shelf.
+  build();
+  pc->GroundShootingMode();
+  wait(0.5f);
+  for (const Case& c : {Case{0, 4}, Case{1, 3}, Case{2, 3}, Case{3, 2}, Case{9, 2}}) {
+    eng::Prefs::setInt("gunLevel", c.level);
+    eng::GameObject& target = e.create("Soldier");
+    target.setTag("Enemy");
+    target.transform().setPosition(rig->transform().position() + rig->transform().forward() * 20.0f);
+    target.addComponent<eng::BoxCollider>().setSize({4, 4, 1});
+    auto& soldier = target.addComponent<EnemyFireGrounded>();
+    soldier.enemyHealth = 40.0f;
+    wait(1.0f);
+    int ticks = 0;
+    float lastShake = -1.0f;
+    eng::input().setButton("FireBullets", eng::InputSource::Touch, true);
+    for (int i = 0; i < 600 && !soldier.isDead(); ++i) {
+      e.frame(kDt);
+      if (shaker->timeLeft() > lastShake + 0.05f) ++ticks;  // a fresh shake marks each tick
+      lastShake = shaker->timeLeft();
+    }
+    eng::input().setButton("FireBullets", eng::InputSource::Touch, false);
+    EXPECT_TRUE(soldier.isDead()) << "gun level " << c.level;
+    EXPECT_EQ(ticks, c.hits) << "gun level " << c.level;
+    e.destroy(target);
+    e.frame(kDt);
   }
 }
 
