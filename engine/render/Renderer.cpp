@@ -376,6 +376,8 @@ void Renderer::render(int width, int height) {
     glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
     glUniform3fv(lit_.uniform("uAmbSky"), 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(lit_.uniform("uAmbGround"), 1, glm::value_ptr(env.ambientGround));
+    const Vec3 bounce = env.groundBounce * sunColor * std::max(-sunDir.y, 0.0f);
+    glUniform3fv(lit_.uniform("uBounce"), 1, glm::value_ptr(bounce));
     glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform2f(lit_.uniform("uFog"), env.fogStart, env.fogEnd);
     glUniform3fv(lit_.uniform("uCamPos"), 1, glm::value_ptr(camPos));

@@ -23,6 +23,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+uniform vec3 uBounce;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
@@ -42,7 +43,9 @@ void main() {
   // matrix carries normals as well as its inverse transpose would.
   vec3 n = normalize(mat3(m) * aNormal);
   vec4 col = aColor * iColor;
-  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  // Faces that look down (only things in the air show them) also get the
+  // sunlight the ground throws back up.
+  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uBounce * max(-n.y, 0.0);
   vec3 base = col.rgb * amb + iEmission.rgb;
   vec3 sun = col.rgb * uSunColor * max(dot(n, -uSunDir), 0.0);
   float d = length(w.xyz - uCamPos);
