@@ -385,6 +385,7 @@ void Renderer::render(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_.uniform("uShadowMap"), 0);
+    glUniform1f(lit_.uniform("uShadowTexel"), 1.0f / float(shadowMapSize_));
     drawBatches(false);
     // The sky last, only where nothing was drawn (it sits at the far plane).
     drawSky(viewProj, camPos, sunDir, sunColor);

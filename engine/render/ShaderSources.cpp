@@ -67,6 +67,7 @@ in vec4 vShadowPos;
 out vec4 fragColor;
 uniform float uShadowOn;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 void main() {
   float sh = 1.0;
   if (uShadowOn > 0.5) {
@@ -74,8 +75,22 @@ void main() {
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       vec2 edge = min(p.xy, 1.0 - p.xy);
       float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-      // one linearly filtered compare: a 2x2 percentage-closer filter
-      sh = mix(1.0, texture(uShadowMap, p), fade);
+      // Close to the camera a shadow texel covers several pixels, and one
+      // linearly filtered compare draws its staircase along every edge there:
+      // four of them half a texel apart make a 3x3 percentage-closer filter
+      // with tent weights. Farther away a texel is a pixel or less and one
+      // compare (a 2x2 filter) is enough.
+      float lit;
+      if (1.0 / gl_FragCoord.w < 30.0) {  // the pixel's depth in metres
+        float d = uShadowTexel * 0.5;
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z)));
+      } else {
+        lit = texture(uShadowMap, p);
+      }
+      sh = mix(1.0, lit, fade);
     }
   }
   fragColor = vec4(mix(vShade, vLit, sh), vAlpha);

@@ -20,7 +20,7 @@ namespace {
 
 struct Frame {
   int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+  std::vector<unsigned char> rgba;
 };
 
 Frame grab(eng::Engine& engine, eng::Display& display) {
@@ -28,9 +28,9 @@ Frame grab(eng::Engine& engine, eng::Display& display) {
   eng::Vec2 size = display.drawableSize();
   Frame f{int(size.x), int(size.y), {}};
   display.renderer().render(f.w, f.h);
-  f.rgb.resize(size_t(f.w) * size_t(f.h) * 3);
+  f.rgba.resize(size_t(f.w) * size_t(f.h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
+  glReadPixels(0, 0, f.w, f.h, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
   return f;
 }
 
@@ -39,11 +39,11 @@ Frame grab(eng::Engine& engine, eng::Display& display) {
 std::pair<double, size_t> meanWhereChanged(const Frame& with, const Frame& without) {
   double sum = 0;
   size_t n = 0;
-  for (size_t p = 0; p + 2 < with.rgb.size(); p += 3) {
+  for (size_t p = 0; p + 3 < with.rgba.size(); p += 4) {
     int d = 0;
-    for (int c = 0; c < 3; ++c) d += std::abs(int(with.rgb[p + c]) - int(without.rgb[p + c]));
+    for (int c = 0; c < 3; ++c) d += std::abs(int(with.rgba[p + c]) - int(without.rgba[p + c]));
     if (d < 12) continue;
-    sum += (with.rgb[p] + with.rgb[p + 1] + with.rgb[p + 2]) / 3.0;
+    sum += (with.rgba[p] + with.rgba[p + 1] + with.rgba[p + 2]) / 3.0;
     ++n;
   }
   return {n ? sum / double(n) : 0.0, n};
