@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/content/Music.h"
 #include "game/gameplay/GameManager.h"
@@ -53,9 +54,11 @@ void MusicPlayer::update() {
   const char* wanted = scene ? loopFor(scene->name()) : nullptr;
   const std::string_view want = wanted ? wanted : "";
 
-  ducked_ = false;
+  bool ducked = false;
   if (GameManager* gm = GameManager::instance.get())
-    if (const UIManager1* ui = gm->gameObject().getComponent<UIManager1>()) ducked_ = ui->paused();
+    if (const UIManager1* ui = gm->gameObject().getComponent<UIManager1>()) ducked = ui->paused();
+  if (ducked != ducked_) eng::Log::info(ducked ? "Music ducked while paused" : "Music back to its level");
+  ducked_ = ducked;
 
   // The loop changes once the old one has faded out.
   if (want != loop_ && level_ <= 0.0f) {
@@ -64,6 +67,7 @@ void MusicPlayer::update() {
     if (!loop_.empty()) {
       src->clip = eng::AudioClips::find(loop_);
       src->play();
+      eng::Log::info("Music: " + loop_);
     }
   }
   const float target = want != loop_ || loop_.empty() ? 0.0f : volume * (ducked_ ? duckedShare : 1.0f);
