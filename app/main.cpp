@@ -31,6 +31,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/gameplay/SceneNames.h"
+#include "game/content/MusicPlayer.h"
 #include "game/host/DesktopVideoHost.h"
 #include "game/player/CampaignBot.h"
 #include "game/player/DesktopBindings.h"
@@ -189,6 +190,8 @@ int run(const eng::Options& opt) {
     engine.dontDestroyOnLoad(videoHost);
     videoHost.addComponent<game::DesktopVideoHost>();
   }
+  // The background music, kept across scenes; it follows the active scene.
+  game::MusicPlayer::install(engine);
   if (!opt.record.empty()) {
     recorder = std::make_unique<eng::RunRecorder>();
     const std::string scene = engine.activeScene() ? engine.activeScene()->name() : first;

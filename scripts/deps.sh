@@ -8,6 +8,10 @@ TRIMORPH_PACKAGES=(
   default-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  # The offscreen video driver makes its GL and OpenGL ES 3.0 contexts through
+  # EGL. SDL opens these by name at run time (nothing links them), so they are
+  # named here rather than left to libsdl2-dev's dependencies.
+  libegl1 libegl-mesa0 libgles2
 )
 # Only fuzz/run needs these: libFuzzer comes with clang's runtime libraries.
 TRIMORPH_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -28,6 +28,9 @@ struct Environment {
   Vec3 groundColor{0.36f, 0.34f, 0.3f};  // below the horizon
   Vec3 ambientSky{0.42f, 0.48f, 0.6f};    // light from above
   Vec3 ambientGround{0.26f, 0.23f, 0.2f};  // bounced from below
+  // The share of the sunlight the sunlit ground throws back up onto faces
+  // that look down: the undersides of aircraft, which nothing else shows.
+  Vec3 groundBounce{0.4f, 0.38f, 0.33f};
   Vec3 fogColor{0.72f, 0.83f, 0.92f};
   float fogStart = 80.0f;
   float fogEnd = 600.0f;

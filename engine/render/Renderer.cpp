@@ -376,6 +376,8 @@ void Renderer::render(int width, int height) {
     glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
     glUniform3fv(lit_.uniform("uAmbSky"), 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(lit_.uniform("uAmbGround"), 1, glm::value_ptr(env.ambientGround));
+    const Vec3 bounce = env.groundBounce * sunColor * std::max(-sunDir.y, 0.0f);
+    glUniform3fv(lit_.uniform("uBounce"), 1, glm::value_ptr(bounce));
     glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform2f(lit_.uniform("uFog"), env.fogStart, env.fogEnd);
     glUniform3fv(lit_.uniform("uCamPos"), 1, glm::value_ptr(camPos));
@@ -383,6 +385,7 @@ void Renderer::render(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_.uniform("uShadowMap"), 0);
+    glUniform1f(lit_.uniform("uShadowTexel"), 1.0f / float(shadowMapSize_));
     drawBatches(false);
     // The sky last, only where nothing was drawn (it sits at the far plane).
     drawSky(viewProj, camPos, sunDir, sunColor);

@@ -23,6 +23,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+uniform vec3 uBounce;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
@@ -42,7 +43,9 @@ void main() {
   // matrix carries normals as well as its inverse transpose would.
   vec3 n = normalize(mat3(m) * aNormal);
   vec4 col = aColor * iColor;
-  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  // Faces that look down (only things in the air show them) also get the
+  // sunlight the ground throws back up.
+  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uBounce * max(-n.y, 0.0);
   vec3 base = col.rgb * amb + iEmission.rgb;
   vec3 sun = col.rgb * uSunColor * max(dot(n, -uSunDir), 0.0);
   float d = length(w.xyz - uCamPos);
@@ -64,6 +67,7 @@ in vec4 vShadowPos;
 out vec4 fragColor;
 uniform float uShadowOn;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 void main() {
   float sh = 1.0;
   if (uShadowOn > 0.5) {
@@ -71,8 +75,22 @@ void main() {
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       vec2 edge = min(p.xy, 1.0 - p.xy);
       float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-      // one linearly filtered compare: a 2x2 percentage-closer filter
-      sh = mix(1.0, texture(uShadowMap, p), fade);
+      // Close to the camera a shadow texel covers several pixels, and one
+      // linearly filtered compare draws its staircase along every edge there:
+      // four of them half a texel apart make a 3x3 percentage-closer filter
+      // with tent weights. Farther away a texel is a pixel or less and one
+      // compare (a 2x2 filter) is enough.
+      float lit;
+      if (1.0 / gl_FragCoord.w < 30.0) {  // the pixel's depth in metres
+        float d = uShadowTexel * 0.5;
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z)));
+      } else {
+        lit = texture(uShadowMap, p);
+      }
+      sh = mix(1.0, lit, fade);
     }
   }
   fragColor = vec4(mix(vShade, vLit, sh), vAlpha);

@@ -23,7 +23,7 @@ inline const eng::Vec4 kOliveDark = rgb(66, 76, 44);
 inline const eng::Vec4 kSand = rgb(196, 176, 128);
 inline const eng::Vec4 kWarn = rgb(240, 140, 30);
 inline const eng::Vec4 kSkin = rgb(226, 180, 140);
-inline const eng::Vec4 kEnemyJet = rgb(84, 92, 104);
+inline const eng::Vec4 kEnemyJet = rgb(116, 126, 140);  // light enough to read from below
 // Scenery.
 inline const eng::Vec4 kGrass = rgb(106, 160, 72);
 inline const eng::Vec4 kGrassDry = rgb(150, 168, 84);

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -93,7 +94,7 @@ eng::MeshPtr wedge() {
 }
 
 // Lit, shadowed primitives on a ground under the sky gradient with fog.
-TEST_F(GoldenImageTest, LitPrimitivesWithShadows) {
+void buildLitPrimitives(eng::Engine& engine) {
   auto& cam = engine.create("Cam");
   cam.transform().setPosition({0, 4, -9});
   cam.transform().setEulerAngles({18, 0, 0});
@@ -120,6 +121,34 @@ TEST_F(GoldenImageTest, LitPrimitivesWithShadows) {
   add(wedge(), {3.4f, 0.5f, -1}, {0.9f, 0.9f, 0.3f, 1})->transform().setLocalScale({1, 1, -1});
   auto* hidden = add(eng::prim::boxMesh({3, 3, 3}), {0, 1.5f, 0}, {1, 0, 1, 1});
   hidden->setActive(false);  // inactive objects are not drawn
+}
+
+TEST_F(GoldenImageTest, LitPrimitivesWithShadows) {
+  buildLitPrimitives(engine);
+  engine.frame(0.016f);
+  check("lit_primitives");
+}
+
+// The phone's path: an OpenGL ES 3.0 context (the desktop's ES driver, asked
+// for with TRIMORPH_GLES=1) compiles the same shaders as ES and draws the
+// same picture as desktop GL.
+class GoldenImageOnEsTest : public GoldenImageTest {
+ protected:
+  void SetUp() override {
+    setenv("TRIMORPH_GLES", "1", 1);
+    GoldenImageTest::SetUp();
+  }
+  void TearDown() override {
+    GoldenImageTest::TearDown();
+    unsetenv("TRIMORPH_GLES");
+  }
+};
+
+TEST_F(GoldenImageOnEsTest, LitPrimitivesWithShadows) {
+  ASSERT_TRUE(eng::gl::isEs());
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_EQ(version.rfind("OpenGL ES 3.", 0), 0u) << version;
+  buildLitPrimitives(engine);
   engine.frame(0.016f);
   check("lit_primitives");
 }
