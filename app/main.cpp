@@ -170,7 +170,7 @@ int run(const eng::Options& opt) {
       eng::DeviceInput::addControllerMappings(eng::dataFile("gamecontrollerdb.txt"));
       eng::DeviceInput::addControllerMappings(dataDir / "gamecontrollerdb.txt");
       game::PlayerBindings::get().load(dataDir);
-      game::PlayerBindings::get().install();
+      game::PlayerBindings::get().useDevices(&display->devices());
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
       scenario.deviceInput = [&display, &engine](const std::string& name) {
         const auto b = game::DeviceBinding::parse(name);

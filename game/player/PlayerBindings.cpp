@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Display.h"
 
 namespace game {
 
@@ -70,9 +69,13 @@ void PlayerBindings::set(ActionBindings b) {
   changed();
 }
 
+void PlayerBindings::useDevices(eng::DeviceInput* devices) {
+  devices_ = devices;
+  install();
+}
+
 void PlayerBindings::install() const {
-  if (eng::Display* d = eng::Display::current())
-    d->devices().setBindings(bindingTable(bindings_), eng::engine().input());
+  if (devices_) devices_->setBindings(bindingTable(bindings_), eng::engine().input());
 }
 
 void PlayerBindings::changed() {

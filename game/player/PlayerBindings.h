@@ -34,7 +34,11 @@ class PlayerBindings {
   void resetToDefaults();
   void set(ActionBindings b);
 
-  // Installs the table on the display's device input (when there is one).
+  // The device input the bindings feed (the display's; none headless) and
+  // the controls screen captures from. Setting it installs the table.
+  void useDevices(eng::DeviceInput* devices);
+  eng::DeviceInput* devices() const { return devices_; }
+  // Installs the table on that device input.
   void install() const;
   // The names kept in the settings file.
   eng::SettingsStore::BindingLists lists() const;
@@ -44,6 +48,7 @@ class PlayerBindings {
  private:
   void changed();
   std::filesystem::path dir_;
+  eng::DeviceInput* devices_ = nullptr;
   ActionBindings bindings_ = defaultActionBindings();
   int saves_ = 0;
 };

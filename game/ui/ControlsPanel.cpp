@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Display.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/gameplay/InputNames.h"
 #include "game/player/DesktopBindings.h"
@@ -41,10 +40,7 @@ void setLabel(eng::Button* b, const std::string& text, const eng::Vec4& color) {
   }
 }
 
-eng::DeviceInput* devices() {
-  eng::Display* d = eng::Display::current();
-  return d ? &d->devices() : nullptr;
-}
+eng::DeviceInput* devices() { return PlayerBindings::get().devices(); }
 
 std::string listOf(const std::vector<DeviceBinding>& list, bool controller) {
   std::string s;
