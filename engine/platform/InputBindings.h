@@ -19,7 +19,8 @@ namespace eng {
 struct InputBindings {
   // With `rawKey` the target is a raw key by name (a key the game reads by
   // name, moved onto another key). A raw key name that some key's entry
-  // targets is then made only by the table: its own key no longer makes it.
+  // targets is then made only by the table: its own key no longer makes it
+  // (an entry with SDLK_UNKNOWN claims the name with no key at all).
   struct KeyButton {
     SDL_Keycode key;
     std::string button;

@@ -233,6 +233,9 @@ eng::InputBindings bindingTable(const ActionBindings& bindings) {
   for (size_t i = 0; i < actions.size() && i < bindings.size(); ++i) {
     const BindableAction& a = actions[i];
     const float sign = a.kind == Kind::AxisDown ? -1.0f : 1.0f;
+    // The raw key is the table's alone, bound or not: its own key no longer makes it.
+    if (a.kind == Kind::RawKey)
+      for (const char* target : a.targets) t.keys.push_back({SDLK_UNKNOWN, target, true});
     for (const DeviceBinding& b : bindings[i]) {
       if (!accepts(a, b)) continue;
       for (const char* target : a.targets) {
@@ -305,9 +308,12 @@ std::vector<int> bindExclusively(ActionBindings& bindings, int action, const Dev
     list.erase(it);
     losers.push_back(int(j));
   }
+  // The new binding takes the place of the first it replaces, so a list keeps its order.
   auto& own = bindings[size_t(action)];
+  const auto first = std::find_if(own.begin(), own.end(), [&](const DeviceBinding& x) { return sameKind(x, b); });
+  const size_t at = first == own.end() ? (b.onController() ? own.size() : 0) : size_t(first - own.begin());
   own.erase(std::remove_if(own.begin(), own.end(), [&](const DeviceBinding& x) { return sameKind(x, b); }), own.end());
-  own.push_back(b);
+  own.insert(own.begin() + std::ptrdiff_t(std::min(at, own.size())), b);
   return losers;
 }
 
