@@ -19,6 +19,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/host/SendMsgAndroidUtil.h"
+#include "game/ui/ConfirmHint.h"
 #include "game/ui/UIManager1.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/particles/ParticleStream.h"
@@ -276,6 +277,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   for (eng::Component* c : canvas.components())
     if (auto* desk = dynamic_cast<DesktopControls*>(c))
       desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
+  // Under each dialog's default button, its key on the device last used.
+  for (eng::GameObject* d : {&mission, &story, &help, &paused, &win, &lose, &bazooka}) ConfirmHint::attach(*d);
 }
 
 }  // namespace game
