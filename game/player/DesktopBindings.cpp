@@ -201,9 +201,9 @@ ActionBindings defaultActionBindings() {
                         stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1)});
   set(kActionFireMissile, {key(SDLK_k), key(SDLK_e), mouse(SDL_BUTTON_RIGHT), pad(SDL_CONTROLLER_BUTTON_B),
                            pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)});
-  set("Crouch", {key(SDLK_c)});
-  set("Stomp", {key(SDLK_g)});
-  set("ShootingMode", {key(SDLK_q), key(SDLK_TAB)});
+  set("Crouch", {key(SDLK_c), pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+  set("Stomp", {key(SDLK_g), pad(SDL_CONTROLLER_BUTTON_LEFTSTICK)});
+  set("ShootingMode", {key(SDLK_q), key(SDLK_TAB), pad(SDL_CONTROLLER_BUTTON_RIGHTSTICK)});
   set("ChangeCar", {key(SDLK_v), pad(SDL_CONTROLLER_BUTTON_Y)});
   set("PlaneForm", {key(SDLK_t), pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)});
   set("Brake", {key(SDLK_SPACE), key(SDLK_LSHIFT), stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)});

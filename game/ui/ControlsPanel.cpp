@@ -16,7 +16,7 @@ namespace ui = eng::ui;
 
 namespace {
 
-const eng::Vec4 kBackdrop{0.03f, 0.04f, 0.06f, 0.95f};
+const eng::Vec4 kBackdrop{0.03f, 0.04f, 0.06f, 0.97f};
 const eng::Vec4 kCell{0.12f, 0.15f, 0.21f, 0.95f};
 const eng::Vec4 kSelected{0.30f, 0.42f, 0.62f, 1.0f};
 const eng::Vec4 kWaiting{0.55f, 0.45f, 0.15f, 1.0f};
@@ -52,7 +52,7 @@ std::string listOf(const std::vector<DeviceBinding>& list, bool controller) {
 }  // namespace
 
 ControlsPanel& ControlsPanel::build(eng::GameObject& canvas, eng::GameObject* returnTo) {
-  eng::Image& back = ui::image(canvas, "ControlsPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720}, kBackdrop);
+  eng::Image& back = ui::image(canvas, "ControlsScreen", {0.5f, 0.5f}, {0, 0}, {1280, 720}, kBackdrop);
   back.raycastTarget = true;  // the menu under it takes no clicks
   eng::GameObject& root = back.gameObject();
   ControlsPanel& panel = root.addComponent<ControlsPanel>();

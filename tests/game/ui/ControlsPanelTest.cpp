@@ -32,7 +32,7 @@ class ControlsPanelTest : public ::testing::Test {
     h.engine().frame(0.0f);
     h.obj("ControlsButton")->getComponent<eng::Button>()->press();
     frame();
-    panel = h.obj("ControlsPanel")->getComponent<ControlsPanel>();
+    panel = h.obj("ControlsScreen")->getComponent<ControlsPanel>();
   }
   void TearDown() override {
     p.useDevices(nullptr);

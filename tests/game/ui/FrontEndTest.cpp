@@ -204,7 +204,7 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
         h.engine().frame(1.0f / 60.0f);
         left = h.engine().quitRequested || activeScene(h) != scene;
         // The controls button leads to the controls screen over the menu.
-        if (const eng::GameObject* panel = h.obj("ControlsPanel"); name == "ControlsButton" && panel)
+        if (const eng::GameObject* panel = h.obj("ControlsScreen"); name == "ControlsButton" && panel)
           left = left || panel->activeInHierarchy();
       }
       EXPECT_TRUE(left);
