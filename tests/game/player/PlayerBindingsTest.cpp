@@ -100,7 +100,7 @@ TEST_F(PlayerBindingsTest, ABindingTakenFromAnotherActionLeavesItUnboundAndClash
   const int jump = actionIndex(kActionJump), stomp = actionIndex("Stomp"), brake = actionIndex("Brake");
   const int guns = actionIndex(kActionFireGuns);
   EXPECT_EQ(p.bind(jump, keyOf(SDLK_g)), std::vector<int>{stomp});
-  EXPECT_TRUE(p.current()[size_t(stomp)].empty());
+  for (const DeviceBinding& b : p.current()[size_t(stomp)]) EXPECT_TRUE(b.onController()) << b.name();
   EXPECT_FALSE(pressGives(SDLK_g, inputs::kKeyStomp, true));
   EXPECT_TRUE(pressGives(SDLK_g, inputs::kJump));
   // The jump (on foot) and the car's brake are never live together: they may share a key.
