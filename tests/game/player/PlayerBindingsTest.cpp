@@ -87,7 +87,7 @@ TEST_F(PlayerBindingsTest, ARebindingTakesEffectAtOnceAndSurvivesARestart) {
   }
   const nlohmann::json file = savedFile();
   EXPECT_EQ(file["bindings"]["Jump"], nlohmann::json({"key H", "pad a"}));
-  EXPECT_EQ(file["bindings"]["Stomp"], nlohmann::json({"key B"}));
+  EXPECT_EQ(file["bindings"]["Stomp"], nlohmann::json({"key B", "pad leftstick"}));
   EXPECT_EQ(file["masterVolume"], 0.25) << "the other settings in the file stay";
   // Reset puts back the game's table, saved too.
   p.resetToDefaults();
