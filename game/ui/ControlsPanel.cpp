@@ -16,7 +16,7 @@ namespace ui = eng::ui;
 
 namespace {
 
-const eng::Vec4 kBackdrop{0.03f, 0.04f, 0.06f, 0.97f};
+const eng::Vec4 kBackdrop{0.03f, 0.04f, 0.06f, 1.0f};
 const eng::Vec4 kCell{0.12f, 0.15f, 0.21f, 0.95f};
 const eng::Vec4 kSelected{0.30f, 0.42f, 0.62f, 1.0f};
 const eng::Vec4 kWaiting{0.55f, 0.45f, 0.15f, 1.0f};

@@ -151,7 +151,7 @@ TEST_F(ControlsPanelTest, HintsFollowTheDeviceLastUsed) {
   panel->Close();
   for (const Case& c : cases) {
     tap(c.down, c.up);
-    EXPECT_EQ(text(hint), c.confirm);
+    EXPECT_EQ(h.obj(hint)->getComponent<ConfirmHint>()->word(), c.confirm);
   }
 }
 
