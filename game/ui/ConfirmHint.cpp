@@ -15,7 +15,7 @@ ConfirmHint& ConfirmHint::attach(eng::GameObject& dialog) {
   eng::Image& cap = eng::ui::image(dialog, dialog.name() + "ConfirmHint", {0.5f, 0.5f}, {0, 0}, {60, kCapHeight},
                                    eng::Vec4{0.0f}, "Panel");
   cap.raycastTarget = false;
-  eng::ui::fill(cap.gameObject(), "Word");
+  eng::ui::fill(cap.gameObject(), dialog.name() + "ConfirmWord");
   eng::Text& word = cap.gameObject().transform().children().back()->gameObject().addComponent<eng::Text>();
   word.fontSize = 15.0f;
   word.color = eng::Vec4{0.92f, 0.94f, 0.97f, 1.0f};
