@@ -92,6 +92,7 @@ void SettingsStore::applyVolumes(AudioSystem& audio) const {
 // ---- The player's bindings.
 
 void SettingsStore::readBindings(const nlohmann::json* file) {
+  bindingsSet_ = false;
   bindings_.clear();
   droppedBindings_.clear();
   if (!file) return;
@@ -115,9 +116,25 @@ void SettingsStore::readBindings(const nlohmann::json* file) {
 }
 
 void SettingsStore::writeBindings(nlohmann::json& j) const {
-  if (bindings_.empty()) return;
+  BindingLists onDisk;
+  if (!bindingsSet_) {
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const nlohmann::json now = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (in && now.is_object()) {
+      SettingsStore reader;
+      reader.file_ = file_;
+      reader.readBindings(&now);
+      onDisk = reader.bindings_;
+    } else {
+      onDisk = bindings_;
+    }
+  }
+  const BindingLists& bindings = bindingsSet_ ? bindings_ : onDisk;
+  if (bindings.empty()) return;
   nlohmann::json b = nlohmann::json::object();
-  for (const auto& [name, list] : bindings_) b[name] = list;
+  for (const auto& [name, list] : bindings) b[name] = list;
   j[kBindings] = std::move(b);
 }
 

@@ -52,13 +52,20 @@ class SettingsStore {
   static constexpr const char* kBindings = "bindings";
   const BindingLists& bindings() const { return bindings_; }
   const std::vector<std::string>& droppedBindings() const { return droppedBindings_; }
-  void setBindings(BindingLists lists) { bindings_ = std::move(lists); }
+  // A store that never sets the bindings saves what the file holds at that
+  // moment, so two stores open on one file (the settings screen's and the
+  // controls screen's) never undo each other's bindings.
+  void setBindings(BindingLists lists) {
+    bindings_ = std::move(lists);
+    bindingsSet_ = true;
+  }
 
  private:
   std::filesystem::path dir_, file_;
   std::map<std::string, double> values_;
   BindingLists bindings_;
   std::vector<std::string> droppedBindings_;
+  bool bindingsSet_ = false;
   void readBindings(const nlohmann::json* file);
   void writeBindings(nlohmann::json& file) const;
 };
