@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-const eng::Vec4 kKeyCap{0.55f, 0.6f, 0.7f, 0.35f};
+const eng::Vec4 kKeyCap{0.3f, 0.36f, 0.46f, 0.92f};
 constexpr float kCapHeight = 24.0f, kMargin = 8.0f;
 }  // namespace
 
