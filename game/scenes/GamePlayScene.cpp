@@ -277,7 +277,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   for (eng::Component* c : canvas.components())
     if (auto* desk = dynamic_cast<DesktopControls*>(c))
       desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject()};
-  // Under each dialog's default button, its key on the device last used.
+  // Beside each dialog's default button, its key on the device last used.
   for (eng::GameObject* d : {&mission, &story, &help, &paused, &win, &lose, &bazooka}) ConfirmHint::attach(*d);
 }
 

@@ -44,7 +44,7 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   menu::button(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {320, 80}, "Play", menu, "PlayButton");
   menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -160}, {320, 70}, "Quit", menu, "QuitButton");
   menu::button(canvas, "ControlsButton", {0.5f, 0.5f}, {0, -250}, {320, 60}, "Controls", menu, "ControlsButton");
-  ConfirmHint::attach(canvas);  // under Play, the first button
+  ConfirmHint::attach(canvas);  // beside Play, the first button
   menu.controlsPanel = eng::Ref<ControlsPanel>(&ControlsPanel::build(canvas, nullptr));
   const menu::LoadingPanel loading = menu::loadingPanel(canvas, "loadingSlider");
   menu.LoadingDailog = loading.panel;
