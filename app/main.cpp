@@ -27,6 +27,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/particles/ParticleStream.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataPath.h"
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/store/SettingsStore.h"
@@ -36,6 +37,7 @@
 #include "game/player/CampaignBot.h"
 #include "game/player/DesktopBindings.h"
 #include "game/player/MissionBot.h"
+#include "game/player/PlayerBindings.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -167,8 +169,22 @@ int run(const eng::Options& opt) {
       eng::SettingsStore settings;
       settings.open(dataDir);
       if (eng::AudioSystem* audio = eng::AudioSystem::get()) settings.applyVolumes(*audio);
-      display->devices().setBindings(game::desktopBindings(), engine.input());
+      // Controller mappings beyond SDL's own: the game's data folder, then the player's.
+      eng::DeviceInput::addControllerMappings(eng::dataFile("gamecontrollerdb.txt"));
+      eng::DeviceInput::addControllerMappings(dataDir / "gamecontrollerdb.txt");
+      game::PlayerBindings::get().load(dataDir);
+      game::PlayerBindings::get().useDevices(&display->devices());
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
+      scenario.deviceInput = [&display, &engine](const std::string& name) {
+        const auto b = game::DeviceBinding::parse(name);
+        if (!b) return false;
+        SDL_Event down, up;
+        b->events(down, up);
+        const eng::Vec2 size = display->drawableSize();
+        display->devices().handle(down, engine.input(), nullptr, size, {1, 1});
+        display->devices().handle(up, engine.input(), nullptr, size, {1, 1});
+        return true;
+      };
     }
   }
   if (opt.headless)

@@ -65,7 +65,7 @@ constexpr Verb kVerbs[] = {
     {"key", "n"},            {"axis", "nff"},         {"drag", "nff"},       {"message", "nnR"},     {"host-message", "nnR"},
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
     {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
-    {"probe", "n"},          {"expect-probe", "nnnf"}, {"expect-text", "nr"},
+    {"probe", "n"},          {"expect-probe", "nnnf"}, {"expect-text", "nr"},  {"device", "r"},
     // A recorded run's inputs (--record): a state held until the next change,
     // the name last since it may hold spaces.
     {"set-button", "ir"},    {"set-key", "ir"},       {"set-axis", "fr"},    {"add-delta", "fr"},
@@ -329,6 +329,9 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     bool found = false;
     for (const HostCall& c : HostBridge::recordedCalls()) found = found || c.arg == g[0];
     record(a, found, found ? "sent" : "never sent to the host");
+  } else if (v == "device") {
+    if (!deviceInput) return record(a, false, "no device input in this run (use --render or a window)");
+    if (!deviceInput(g[0])) return record(a, false, "no device input named " + g[0]);
   } else if (v == "screenshot") {
     if (!screenshot) return record(a, false, "nothing is drawn in this run (use --render or a window)");
     const bool ok = screenshot(g[0]);

@@ -51,6 +51,10 @@ class Scenario {
   bool failed() const;
   // Takes a screenshot; unset when nothing is drawn.
   std::function<bool(const std::string& path)> screenshot;
+  // Presses and lets go of a device input by its name in the settings file
+  // ("key H", "pad a"), through the device bindings as a player's would;
+  // false for a name it does not know. Unset when no device input runs.
+  std::function<bool(const std::string& name)> deviceInput;
 
  private:
   struct Hold {

@@ -38,6 +38,12 @@ class Input {
   // key can do only what the screen offers. Other sources are not affected.
   void setDeviceGate(std::string_view name, bool open);
 
+  // The device the player last used, for the hints the screen shows:
+  // Keyboard (the keyboard and the mouse), Gamepad or Touch. The device input
+  // notes it; scripts and the bot leave it as it is.
+  void noteDevice(InputSource s) { lastDevice_ = s == InputSource::Mouse ? InputSource::Keyboard : s; }
+  InputSource lastDevice() const { return lastDevice_; }
+
   // What the last latch gave, read by a run's recorder: every button and key
   // held or not, every axis's value (a relative axis's movement of the frame).
   struct Latched {
@@ -84,6 +90,7 @@ class Input {
   const Axis* findAxis(std::string_view name) const;
   std::vector<Button> buttons_, keys_;
   std::vector<Axis> axes_;
+  InputSource lastDevice_ = InputSource::Keyboard;
 };
 
 }  // namespace eng

@@ -138,6 +138,7 @@ Display::~Display() {
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
+  devices_.closeControllers();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
@@ -193,11 +194,6 @@ bool Display::pumpEvents() {
           Application::setFocused(true);
           if (audio_) audio_->setFocusMuted(false);
         }
-        break;
-      case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
-        devices_.releaseController(engine_.input());
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) {

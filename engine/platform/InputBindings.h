@@ -17,9 +17,14 @@
 namespace eng {
 
 struct InputBindings {
+  // With `rawKey` the target is a raw key by name (a key the game reads by
+  // name, moved onto another key). A raw key name that some key's entry
+  // targets is then made only by the table: its own key no longer makes it
+  // (an entry with SDLK_UNKNOWN claims the name with no key at all).
   struct KeyButton {
     SDL_Keycode key;
     std::string button;
+    bool rawKey = false;
   };
   // Either key may be SDLK_UNKNOWN (a 0..1 axis has no negative key).
   struct KeyAxis {
@@ -31,6 +36,7 @@ struct InputBindings {
   struct MouseButton {
     Uint8 button;  // SDL_BUTTON_LEFT ...
     std::string target;
+    bool rawKey = false;  // target is a raw key by name
   };
   // Movement adds to a relative axis: `perPixel` times the pixels moved to
   // the right (x) and up (y).
@@ -45,17 +51,29 @@ struct InputBindings {
   };
   // A stick or trigger onto an axis: the reading (-1..1, triggers 0..1) has
   // its dead zone cut out, the rest stretched back to full range, then scaled.
+  // `half` +1 or -1 takes only that side of the reading (a stick's up onto
+  // one side of an axis, its down onto the other); entries onto one axis add up.
   struct ControllerAxis {
     SDL_GameControllerAxis axis;
     std::string target;
     float scale = 1.0f;
     float deadZone = 0.0f;
+    int half = 0;
   };
-  // A stick or trigger that holds a button while it reads above `threshold`.
+  // A stick or trigger that holds a button (or a raw key) while it reads
+  // beyond `threshold`: above it, or below it for a negative threshold.
   struct ControllerAxisButton {
     SDL_GameControllerAxis axis;
     std::string button;
     float threshold = 0.5f;
+    bool rawKey = false;
+  };
+  // A controller button that moves an axis to `value` while held (the d-pad
+  // onto movement); it adds to the sticks' entries onto that axis.
+  struct ControllerButtonAxis {
+    SDL_GameControllerButton button;
+    std::string axis;
+    float value = 1.0f;
   };
 
   std::vector<KeyButton> keys;
@@ -65,6 +83,7 @@ struct InputBindings {
   std::vector<ControllerButton> controllerButtons;
   std::vector<ControllerAxis> controllerAxes;
   std::vector<ControllerAxisButton> controllerAxisButtons;
+  std::vector<ControllerButtonAxis> controllerButtonAxes;
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ bool SettingsStore::open(const fs::path& dir) {
   dir_ = dir;
   file_ = dir / kFileName;
   values_.clear();
+  readBindings(nullptr);
   std::error_code ec;
   if (!fs::exists(file_, ec)) return true;
   std::ifstream in(file_, std::ios::binary);
@@ -37,6 +38,7 @@ bool SettingsStore::open(const fs::path& dir) {
   // One unusable value costs only its own setting.
   for (const auto& [k, v] : j.items())
     if (v.is_number() && std::isfinite(v.get<double>())) values_[k] = v.get<double>();
+  readBindings(&j);
   return true;
 }
 
@@ -55,6 +57,7 @@ bool SettingsStore::save() {
   if (dir_.empty()) return true;  // an in-memory store (tests)
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
+  writeBindings(j);
   const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::error_code ec;
   fs::create_directories(dir_, ec);
@@ -84,6 +87,55 @@ void SettingsStore::applyVolumes(AudioSystem& audio) const {
   line << "Volumes: master " << audio.masterVolume() << ", music " << audio.musicVolume() << ", effects "
        << audio.effectsVolume();
   Log::info(line.str());
+}
+
+// ---- The player's bindings.
+
+void SettingsStore::readBindings(const nlohmann::json* file) {
+  bindingsSet_ = false;
+  bindings_.clear();
+  droppedBindings_.clear();
+  if (!file) return;
+  const nlohmann::json& j = *file;
+  const auto it = j.find(kBindings);
+  if (it == j.end()) return;
+  if (!it->is_object()) {
+    Log::error("The bindings in " + file_.string() + " are damaged: using the default bindings");
+    return;
+  }
+  for (const auto& [name, list] : it->items()) {
+    bool ok = list.is_array();
+    std::vector<std::string> names;
+    for (const auto& v : ok ? list : nlohmann::json::array()) {
+      if (!v.is_string()) ok = false;
+      else names.push_back(v.get<std::string>());
+    }
+    if (ok) bindings_[name] = std::move(names);
+    else droppedBindings_.push_back(name);
+  }
+}
+
+void SettingsStore::writeBindings(nlohmann::json& j) const {
+  BindingLists onDisk;
+  if (!bindingsSet_) {
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const nlohmann::json now = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (in && now.is_object()) {
+      SettingsStore reader;
+      reader.file_ = file_;
+      reader.readBindings(&now);
+      onDisk = reader.bindings_;
+    } else {
+      onDisk = bindings_;
+    }
+  }
+  const BindingLists& bindings = bindingsSet_ ? bindings_ : onDisk;
+  if (bindings.empty()) return;
+  nlohmann::json b = nlohmann::json::object();
+  for (const auto& [name, list] : bindings) b[name] = list;
+  j[kBindings] = std::move(b);
 }
 
 }  // namespace eng

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -39,9 +42,32 @@ class SettingsStore {
   // The volumes, 0..1 (1 when unset), handed to the mixer.
   void applyVolumes(AudioSystem& audio) const;
 
+  // ---- The player's bindings: the "bindings" object of the file, each
+  // entry a name the game gives an input and the list of device inputs
+  // bound to it ("key Space", "pad a"). The store keeps the names as they
+  // are; the game decides what they mean. An entry that is not a list of
+  // strings is dropped (its name in droppedBindings()); a "bindings" that is
+  // not an object is dropped whole, logged, and the game uses its defaults.
+  using BindingLists = std::map<std::string, std::vector<std::string>>;
+  static constexpr const char* kBindings = "bindings";
+  const BindingLists& bindings() const { return bindings_; }
+  const std::vector<std::string>& droppedBindings() const { return droppedBindings_; }
+  // A store that never sets the bindings saves what the file holds at that
+  // moment, so two stores open on one file (the settings screen's and the
+  // controls screen's) never undo each other's bindings.
+  void setBindings(BindingLists lists) {
+    bindings_ = std::move(lists);
+    bindingsSet_ = true;
+  }
+
  private:
   std::filesystem::path dir_, file_;
   std::map<std::string, double> values_;
+  BindingLists bindings_;
+  std::vector<std::string> droppedBindings_;
+  bool bindingsSet_ = false;
+  void readBindings(const nlohmann::json* file);
+  void writeBindings(nlohmann::json& file) const;
 };
 
 }  // namespace eng

@@ -21,12 +21,13 @@ inline constexpr const char* kFireBullets1 = "FireBullets1";  // held: car guns
 inline constexpr const char* kFireMissile1 = "FireMissile1";  // went down: car missile
 inline constexpr const char* kJump = "Jump";
 
-// Raw keys the game reads by name (a key's lower-case name).
+// Raw keys the game reads by name (a key's lower-case name). Those of the
+// robot's, car's and plane's buttons are actions the player can move onto
+// other keys (DesktopBindings): the name is then made by the new key only.
 inline constexpr const char* kKeyEscape = "escape";        // pause and resume; a controller's Start
 inline constexpr const char* kKeyBack = "ac back";         // the phone's back key: pause
 inline constexpr const char* kKeyCrouch = "c";             // held: the robot crouches
-inline constexpr const char* kKeyShootingMode = "q";       // the shooting-mode button
-inline constexpr const char* kKeyShootingModeAlt = "tab";  // the same
+inline constexpr const char* kKeyShootingMode = "q";       // the shooting-mode button (Q and Tab)
 inline constexpr const char* kKeyStomp = "g";              // the stomp button
 inline constexpr const char* kKeyChangeCar = "v";          // the car button, and the car's robot button
 
@@ -35,6 +36,20 @@ inline constexpr const char* kKeyChangeCar = "v";          // the car button, an
 inline constexpr const char* kKeyConfirm = "return";
 inline constexpr const char* kKeyConfirmAlt = "space";  // the dialogs' confirm beside Return
 inline constexpr const char* kKeyDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+
+// A controller's buttons as raw keys, for the menus and panels (the game's
+// actions read the virtual buttons instead).
+inline constexpr const char* kPadConfirm = "pad-a";
+inline constexpr const char* kPadCancel = "pad-b";
+inline constexpr const char* kPadUp = "pad-dpup";
+inline constexpr const char* kPadDown = "pad-dpdown";
+inline constexpr const char* kPadLeft = "pad-dpleft";
+inline constexpr const char* kPadRight = "pad-dpright";
+// The arrow keys by name, for moving about menus and panels.
+inline constexpr const char* kKeyUp = "up";
+inline constexpr const char* kKeyDown = "down";
+inline constexpr const char* kKeyLeft = "left";
+inline constexpr const char* kKeyRight = "right";
 
 // The plane: its throttle axis (keys and the right stick move the throttle
 // slider), and the key of the plane button and of the robot button of the

@@ -20,6 +20,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/host/ReciveAndroidMsgUtil.h"
 #include "game/host/SendMsgAndroidUtil.h"
+#include "game/ui/ConfirmHint.h"
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
 #include "game/ui/ShowWithDialogs.h"
@@ -336,6 +337,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
       desk->dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &loading.gameObject(), &finale};
   shadeOwner.dialogs = {&mission, &story, &help, &paused, &win, &lose, &bazooka, &rate, &finale};
   if (eng::GameObject* popUp = hud.popUp.get()) shadeOwner.dialogs.push_back(popUp);
+  // Beside each dialog's default button, its key on the device last used.
+  for (eng::GameObject* d : {&mission, &story, &help, &paused, &win, &lose, &bazooka, &finale}) ConfirmHint::attach(*d);
 }
 
 }  // namespace game

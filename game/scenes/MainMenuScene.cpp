@@ -10,6 +10,8 @@
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/scenes/GameMap.h"
 #include "game/scenes/MenuLook.h"
+#include "game/ui/ConfirmHint.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/ButtonClicks.h"
 
@@ -45,6 +47,9 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   menu::title(canvas, {0, 170}, 110.0f, "Robot. Car. Plane.");
   menu::button(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {320, 80}, "Play", menu, "PlayButton");
   menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -160}, {320, 70}, "Quit", menu, "QuitButton");
+  menu::button(canvas, "ControlsButton", {0.5f, 0.5f}, {0, -250}, {320, 60}, "Controls", menu, "ControlsButton");
+  ConfirmHint::attach(canvas);  // beside Play, the first button
+  menu.controlsPanel = eng::Ref<ControlsPanel>(&ControlsPanel::build(canvas, nullptr));
   const menu::LoadingPanel loading = menu::loadingPanel(canvas, "loadingSlider");
   menu.LoadingDailog = loading.panel;
   menu.loadingSlider = loading.bar;

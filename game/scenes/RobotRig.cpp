@@ -193,7 +193,7 @@ RobotRig buildRobotRig(eng::GameObject& body, eng::GameObject& hud, eng::GameObj
   pc.disableControlles = {&stick.gameObject(), &jump.gameObject(), &stomp.gameObject(), &mode.gameObject()};
 
   auto& desk = hud.addComponent<DesktopControls>();
-  desk.shortcuts = {{inputs::kKeyShootingMode, &mode.gameObject()}, {inputs::kKeyShootingModeAlt, &mode.gameObject()}, {inputs::kKeyStomp, &stomp.gameObject()}};
+  desk.shortcuts = {{inputs::kKeyShootingMode, &mode.gameObject()}, {inputs::kKeyStomp, &stomp.gameObject()}};
   desk.gated = {{inputs::kFireBullets, &fire.gameObject()}, {inputs::kFireMissile, missileObj}, {inputs::kJump, &jump.gameObject()}};
   desk.mouseLookWhile = &panel.gameObject();
 

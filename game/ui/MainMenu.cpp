@@ -7,6 +7,7 @@
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/SendMsgAndroidUtil.h"
+#include "game/ui/ControlsPanel.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
+  if (const ControlsPanel* p = controlsPanel.get(); p && p->isOpen()) return;
   eng::Input& in = eng::input();
   if (in.getKeyDown(inputs::kKeyConfirm) || in.getButtonDown(inputs::kJump)) PlayButton();
 }
@@ -42,6 +44,12 @@ void MainMenu::QuitButton() {
   if (eng::AudioSource* a = myAudio.get()) a->play();
   if (SendMsgAndroidUtil* h = SendMsgAndroidUtil::Instance()) h->ClickExitGameBtn();
   eng::engine().quitRequested = true;
+}
+
+void MainMenu::ControlsButton() {
+  if (asyncLevelLoad) return;
+  if (eng::AudioSource* a = myAudio.get()) a->play();
+  if (ControlsPanel* p = controlsPanel.get()) p->Open();
 }
 
 eng::Routine MainMenu::Loading(std::string sceneName) {

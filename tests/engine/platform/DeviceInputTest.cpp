@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DeviceInput.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
@@ -219,6 +220,154 @@ TEST_F(DeviceInputTest, FingersAreSeparatePointers) {
   dev.releaseAll(eng::input(), &ui);  // focus lost
   frame();
   EXPECT_FALSE(held("Shoot"));
+}
+
+}  // namespace
+
+namespace {
+
+// The entries a player's rebinding uses: a raw key moved onto another key,
+// a stick's two halves onto the two sides of one axis, a d-pad button onto
+// an axis, a trigger holding a raw key.
+TEST_F(DeviceInputTest, MovedRawKeysHalfAxesAndButtonsOnAxes) {
+  eng::InputBindings b;
+  b.keys = {{SDLK_h, "g", true}};  // the "g" action now on H
+  b.controllerAxes = {{SDL_CONTROLLER_AXIS_LEFTY, "Walk", -1.0f, 0.0f, -1}, {SDL_CONTROLLER_AXIS_LEFTY, "Walk", -1.0f, 0.0f, 1}};
+  b.controllerButtonAxes = {{SDL_CONTROLLER_BUTTON_DPAD_UP, "Walk", 1.0f}};
+  b.controllerAxisButtons = {{SDL_CONTROLLER_AXIS_TRIGGERLEFT, "c", 0.5f, true}};
+  dev.setBindings(b, eng::input());
+  auto& in = eng::input();
+  feed(key(SDLK_g, true));
+  frame();
+  EXPECT_FALSE(in.getKey("g")) << "a raw key the table moved is no longer made by its own key";
+  feed(key(SDLK_g, false));
+  feed(key(SDLK_h, true));
+  frame();
+  EXPECT_TRUE(in.getKeyDown("g"));
+  EXPECT_TRUE(in.getKey("h")) << "the new key is still itself too";
+  feed(key(SDLK_h, false));
+  frame();
+  EXPECT_FALSE(in.getKey("g"));
+  for (const auto& [value, expected] : {std::pair{-32767, 1.0f}, {32767, -1.0f}, {0, 0.0f}}) {
+    feed(padAxis(SDL_CONTROLLER_AXIS_LEFTY, Sint16(value)));
+    frame();
+    EXPECT_NEAR(axis("Walk"), expected, 1e-4f) << value;
+  }
+  feed(padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+  frame();
+  EXPECT_EQ(axis("Walk"), 1.0f);
+  feed(padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false));
+  feed(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000));
+  frame();
+  EXPECT_EQ(axis("Walk"), 0.0f);
+  EXPECT_TRUE(in.getKey("c"));
+  // A table without the trigger lets go of the raw key it held.
+  dev.setBindings(testBindings(), in);
+  frame();
+  EXPECT_FALSE(in.getKey("c"));
+}
+
+// A capture takes the first press of any device and feeds it to nothing;
+// a stick counts once it is well off centre; a finger ends it with nothing.
+TEST_F(DeviceInputTest, ACaptureTakesTheNextPressInsteadOfFeedingIt) {
+  using Kind = eng::DeviceInput::Captured::Kind;
+  struct Case {
+    SDL_Event press;
+    Kind kind;
+    int code, direction;
+  };
+  const Case cases[] = {
+      {key(SDLK_x, true), Kind::Key, SDLK_x, 0},
+      {mouseButton(SDL_BUTTON_RIGHT, true), Kind::Mouse, SDL_BUTTON_RIGHT, 0},
+      {padButton(SDL_CONTROLLER_BUTTON_A, true), Kind::PadButton, SDL_CONTROLLER_BUTTON_A, 0},
+      {padAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000), Kind::PadAxis, SDL_CONTROLLER_AXIS_LEFTX, -1},
+      {finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Kind::Touch, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    dev.beginCapture();
+    feed(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 6000));  // a small nudge is not taken
+    eng::DeviceInput::Captured got;
+    EXPECT_FALSE(dev.takeCaptured(got));
+    feed(c.press);
+    frame();
+    ASSERT_TRUE(dev.takeCaptured(got));
+    EXPECT_FALSE(dev.capturing());
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.code, c.code);
+    EXPECT_EQ(got.direction, c.direction);
+    EXPECT_FALSE(held("Shoot")) << "what a capture takes feeds nothing";
+    EXPECT_FALSE(dev.takeCaptured(got)) << "taken once";
+    feed(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+    feed(finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+  }
+  // Once the capture is over the same key feeds its bindings again.
+  feed(key(SDLK_x, false));
+  feed(key(SDLK_x, true));
+  frame();
+  EXPECT_TRUE(held("Shoot"));
+}
+
+// The device last used, for the screen's hints: keys and the mouse are one,
+// the controller another (once a stick is really moved), touch a third.
+TEST_F(DeviceInputTest, TheLastDeviceUsedFollowsThePlayer) {
+  auto& in = eng::input();
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Keyboard);
+  feed(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Gamepad);
+  feed(mouseMotion(3, 0));
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Keyboard);
+  feed(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 2000));  // resting jitter
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Keyboard);
+  feed(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 20000));
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Gamepad);
+  feed(finger(SDL_FINGERDOWN, 1, 0.2f, 0.2f));
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Touch);
+  feed(key(SDLK_z, true));
+  EXPECT_EQ(in.lastDevice(), eng::InputSource::Keyboard);
+}
+
+// A controller plugged in while the game runs is opened from SDL's own
+// event and one pulled out is closed, letting go of what it held. SDL's
+// virtual joystick stands in for the hardware.
+TEST(DeviceInputHotPlug, AControllerPluggedInOrOutIsPickedUpOrDropped) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  eng::Engine engine;
+  eng::DeviceInput dev;
+  eng::InputBindings b;
+  b.controllerButtons = {{SDL_CONTROLLER_BUTTON_A, "Shoot"}};
+  dev.setBindings(b, engine.input());
+  auto pump = [&] {
+    SDL_GameControllerUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) dev.handle(e, engine.input(), nullptr, {1280, 720}, {1, 1});
+  };
+  pump();
+  EXPECT_EQ(dev.controllerCount(), 0);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  pump();
+  EXPECT_EQ(dev.controllerCount(), 1);
+  EXPECT_TRUE(eng::Log::contains("Game controller connected", eng::LogLevel::Info));
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  pump();
+  engine.frame(0.016f);
+  EXPECT_TRUE(engine.input().getButton("Shoot")) << "the new controller's A reaches its binding";
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  engine.frame(0.016f);
+  EXPECT_EQ(dev.controllerCount(), 0);
+  EXPECT_FALSE(engine.input().getButton("Shoot")) << "a controller pulled out lets go of what it held";
+  dev.closeControllers();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -135,5 +135,23 @@ TEST_F(SettingsStoreTest, SavedVolumeZeroSilencesTheMixersOutput) {
   EXPECT_LE(musicOnly, 1.5f);
 }
 
+// Two stores on one file, one changing the bindings and one a volume:
+// neither save undoes the other's, and the lists come back as saved.
+TEST_F(SettingsStoreTest, BindingsAndNumbersSavedByTwoStoresBothStay) {
+  SettingsStore volumes, controls;
+  volumes.open(dir);
+  controls.open(dir);
+  controls.setBindings({{"Jump", {"key H", "pad a"}}, {"Stomp", {}}});
+  ASSERT_TRUE(controls.save());
+  volumes.setNumber(SettingsStore::kMusicVolume, 0.5);
+  ASSERT_TRUE(volumes.save());
+  SettingsStore again;
+  again.open(dir);
+  EXPECT_EQ(again.number(SettingsStore::kMusicVolume, 1.0), 0.5);
+  const SettingsStore::BindingLists expected{{"Jump", {"key H", "pad a"}}, {"Stomp", {}}};
+  EXPECT_EQ(again.bindings(), expected);
+  EXPECT_TRUE(again.droppedBindings().empty());
+}
+
 }  // namespace
 }  // namespace eng

@@ -110,6 +110,10 @@ TEST_F(DesktopBindings, EveryDeviceFeedsTheInputsTheControlsPageLists) {
   feed(pad(SDL_CONTROLLER_BUTTON_Y, true));
   engine.frame(0.016f);
   EXPECT_TRUE(eng::input().getKeyDown(inputs::kKeyChangeCar));
+  // Tab is the shooting-mode key beside Q.
+  feed(key(SDLK_TAB, true));
+  engine.frame(0.016f);
+  EXPECT_TRUE(eng::input().getKeyDown(inputs::kKeyShootingMode));
 }
 
 // The fire, missile and jump buttons take keys, mouse and controller only

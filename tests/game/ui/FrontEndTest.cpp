@@ -189,7 +189,8 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
       GamePlayHarness h({{keys::kUnlockLevels, 10}});
       enter(h, scene);
       h.engine().forEachObject([&](const eng::GameObject& g) {
-        if (g.getComponent<eng::Button>()) names.push_back(g.name());
+        // Buttons of a hidden overlay (the controls screen) are its own test's.
+        if (g.getComponent<eng::Button>() && g.activeInHierarchy()) names.push_back(g.name());
       });
     }
     EXPECT_GE(names.size(), 2u) << scene;
@@ -202,6 +203,9 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
       for (int i = 0; i < 400 && !left; ++i) {
         h.engine().frame(1.0f / 60.0f);
         left = h.engine().quitRequested || activeScene(h) != scene;
+        // The controls button leads to the controls screen over the menu.
+        if (const eng::GameObject* panel = h.obj("ControlsScreen"); name == "ControlsButton" && panel)
+          left = left || panel->activeInHierarchy();
       }
       EXPECT_TRUE(left);
       EXPECT_FALSE(eng::Log::contains("No scene named", eng::LogLevel::Error));
