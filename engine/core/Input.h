@@ -37,6 +37,12 @@ class Input {
   // game closes it while the on-screen control it stands for is hidden, so a
   // key can do only what the screen offers. Other sources are not affected.
   void setDeviceGate(std::string_view name, bool open);
+  // While a menu holds the devices (a dialog or panel with keyboard focus is
+  // up), the keyboard, mouse and controller feed no virtual button or axis,
+  // only raw keys: the arrows, Space and Tab that move the menu's focus do
+  // not also walk, jump or switch the view behind it. Other sources go on.
+  void holdDevicesForMenu(bool held) { menuHold_ = held; }
+  bool devicesHeldForMenu() const { return menuHold_; }
 
   // What the last latch gave, read by a run's recorder: every button and key
   // held or not, every axis's value (a relative axis's movement of the frame).
@@ -82,6 +88,7 @@ class Input {
   const Axis* findAxis(std::string_view name) const;
   std::vector<Button> buttons_, keys_;
   std::vector<Axis> axes_;
+  bool menuHold_ = false;
 };
 
 }  // namespace eng

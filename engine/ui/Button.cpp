@@ -27,7 +27,7 @@ void Button::press() {
 ButtonState Button::state() const {
   if (!interactable_) return ButtonState::Disabled;
   if (pressedBy_ >= 0) return ButtonState::Pressed;
-  if (hovered_) return ButtonState::Highlighted;
+  if (hovered_ || focused_) return ButtonState::Highlighted;
   return ButtonState::Normal;
 }
 
@@ -75,6 +75,11 @@ void Button::pointerCancel() {
 
 void Button::pointerEnter() {
   hovered_ = true;
+  refreshLook();
+}
+
+void Button::focusChanged(bool on) {
+  focused_ = on;
   refreshLook();
 }
 

@@ -4,7 +4,7 @@
 //
 // Looks: the target graphic (the Image on the same object unless set) is
 // tinted by the state: normal, highlighted (mouse over), pressed, disabled
-// (not interactable). interactable is the "selectable" flag of menus: a
+// (not interactable); the keyboard's focus shows the highlighted look too. interactable is the "selectable" flag of menus: a
 // non-interactable button shows the disabled look and ignores clicks.
 //
 //   auto& b = obj.addComponent<eng::Button>();
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -21,7 +22,7 @@ namespace eng {
 
 enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 
-class Button : public Script<Button>, public Pressable, public PointerHandler {
+class Button : public Script<Button>, public Pressable, public PointerHandler, public Focusable {
  public:
   std::vector<UiCall> onClick;
   Ref<Graphic> targetGraphic;
@@ -50,10 +51,17 @@ class Button : public Script<Button>, public Pressable, public PointerHandler {
   void pointerEnter() override;
   void pointerExit() override;
 
+  // Keyboard and controller focus: shown with the highlighted look.
+  bool canFocus() const override { return interactable_ && isActiveAndEnabled(); }
+  void submit() override { press(); }
+  void focusChanged(bool on) override;
+  bool focused() const { return focused_; }
+
  private:
   void refreshLook();
   bool interactable_ = true;
   bool hovered_ = false;
+  bool focused_ = false;
   int pressedBy_ = -1;
 };
 

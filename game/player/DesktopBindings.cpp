@@ -41,6 +41,12 @@ eng::InputBindings desktopBindings() {
       {SDL_CONTROLLER_BUTTON_Y, kKeyChangeCar, true},  // into the car and back
       // The plane button and the plane's robot button.
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kKeyPlaneForm, true},
+      // The menus' focus and their way back.
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp, true},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown, true},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft, true},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight, true},
+      {SDL_CONTROLLER_BUTTON_B, kKeyPadCancel, true},
   };
   // The right stick turns the view twice as fast as a full-range axis.
   b.controllerAxes = {

@@ -10,6 +10,8 @@
 #include "game/host/SendMsgAndroidUtil.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/LevelSelection.h"
+#include "game/ui/MenuKeys.h"
+#include "engine/ui/FocusGroup.h"
 
 namespace game {
 
@@ -26,6 +28,8 @@ eng::BuildSteps buildLevelSelectionScene(eng::Scene&) {
   co_yield 0.3f;
 
   eng::GameObject& canvas = ui::canvas("LevelSelectionCanvas").gameObject();
+  canvas.addComponent<eng::FocusGroup>();  // its first focus: the newest open mission (LevelSelection)
+  canvas.addComponent<MenuKeys>();
   ui::image(canvas, "SelectBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop).raycastTarget = false;
   ui::text(canvas, "SelectTitle", {0.5f, 1.0f}, {0, -70}, {800, 70}, "Choose a mission", 48.0f, menu::kAccent);
   // Two rows of five; locked missions show the lock and do not respond.

@@ -11,6 +11,8 @@
 #include "game/scenes/GameMap.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MenuKeys.h"
+#include "engine/ui/FocusGroup.h"
 
 namespace game {
 
@@ -37,6 +39,8 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   flight.addComponent<eng::Camera>().fieldOfView = 55.0f;
 
   eng::GameObject& canvas = ui::canvas("MainMenuCanvas").gameObject();
+  canvas.addComponent<eng::FocusGroup>();
+  canvas.addComponent<MenuKeys>();
   ui::image(canvas, "MenuShade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, eng::Vec4{0, 0, 0, 0.35f}).raycastTarget = false;
   menu::title(canvas, {0, 170}, 110.0f, "Robot. Car. Plane.");
   menu::button(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {320, 80}, "Play", menu, "PlayButton");

@@ -16,11 +16,6 @@ void MainMenu::start() {
   if (SendMsgAndroidUtil* h = SendMsgAndroidUtil::Instance()) h->LoadScene("MainMenu");
 }
 
-void MainMenu::update() {
-  eng::Input& in = eng::input();
-  if (in.getKeyDown(inputs::kKeyConfirm) || in.getButtonDown(inputs::kJump)) PlayButton();
-}
-
 void MainMenu::fixedUpdate() {
   if (!asyncLevelLoad) return;
   if (eng::Image* bar = loadingSlider.get())

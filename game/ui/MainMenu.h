@@ -1,4 +1,4 @@
-// The main menu: the play button (also Return, Space, a controller's A)
+// The main menu: the play button (the first focus of Return, Space, a controller's A)
 // leads to the mission select behind a
 // loading panel whose bar follows the background load; on the desktop a quit
 // button ends the game. The screen is kept awake while the game runs.
@@ -23,7 +23,6 @@ class MainMenu : public eng::Script<MainMenu> {
   std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
 
   void start() override;
-  void update() override;
   void fixedUpdate() override;
 
   void PlayButton();

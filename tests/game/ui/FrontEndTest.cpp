@@ -216,7 +216,7 @@ TEST(FrontEnd, KeysWorkTheMenus) {
   {
     GamePlayHarness h;
     enter(h, scenes::kMainMenu);
-    h.engine().input().pressButton(inputs::kJump);
+    h.engine().input().pressKey(inputs::kKeyConfirmAlt);  // Space, like Return, presses the first focus
     h.engine().frame(1.0f / 60.0f);
     EXPECT_EQ(GamePlayHarness::count("ClickPlayButton"), 1);
     EXPECT_TRUE(runUntilScene(h, scenes::kLevelSelection));
