@@ -264,6 +264,7 @@ bool UiSystem::cancel() {
 }
 
 void UiSystem::showFocus() {
+  groupFrame_ = -1;  // what this frame opened and closed is on screen now
   refreshFocus();
   Component* now = focus_.get();
   if (now != looked_.get()) {
