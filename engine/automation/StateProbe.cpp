@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HealthHolder.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/ValueHolder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -31,6 +33,10 @@ ProbeSample probeObject(const Engine& e, const std::string& name) {
   s.euler = go->transform().eulerAngles();
   if (const auto* body = go->getComponent<Rigidbody>()) s.velocity = body->velocity();
   s.health = probeHealth(e, *go);
+  for (Component* c : go->components())
+    if (auto* v = dynamic_cast<const ValueHolder*>(c); v && !s.value) s.value = v->probeValue();
+  if (UiSystem* ui = UiSystem::current())
+    if (Component* f = ui->focused()) s.focused = &f->gameObject() == go;
   return s;
 }
 
@@ -43,6 +49,8 @@ nlohmann::json toJson(const ProbeSample& s) {
   j["euler"] = s.exists ? vec(s.euler) : json(nullptr);
   j["velocity"] = s.velocity ? vec(*s.velocity) : json(nullptr);
   j["health"] = s.health ? json(*s.health) : json(nullptr);
+  j["value"] = s.value ? json(*s.value) : json(nullptr);
+  j["focused"] = s.exists ? json(s.focused) : json(nullptr);
   return j;
 }
 

@@ -24,6 +24,8 @@ struct ProbeSample {
   Vec3 euler{0.0f};
   std::optional<Vec3> velocity;  // the object's rigid body's; none without one
   std::optional<float> health;
+  std::optional<double> value;  // a ValueHolder's on the object (a slider, a setting)
+  bool focused = false;         // the keyboard's focus is on it
 };
 
 // Any live object of that name, active or not (like the scenario checks).

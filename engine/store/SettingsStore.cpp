@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 
 using detail::writeAll;
 
+SettingsStore& SettingsStore::global() {
+  static SettingsStore store;
+  return store;
+}
+
 bool SettingsStore::open(const fs::path& dir) {
   dir_ = dir;
   file_ = dir / kFileName;

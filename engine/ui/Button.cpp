@@ -78,6 +78,12 @@ void Button::pointerEnter() {
   refreshLook();
 }
 
+bool Button::adjust(int steps) {
+  if (onStep.method.empty() || !interactable_ || !isActiveAndEnabled()) return false;
+  onStep.call(steps < 0 ? "-1" : "1");
+  return true;
+}
+
 void Button::focusChanged(bool on) {
   focused_ = on;
   refreshLook();

@@ -25,6 +25,9 @@ enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 class Button : public Script<Button>, public Pressable, public PointerHandler, public Focusable {
  public:
   std::vector<UiCall> onClick;
+  // Left and right while it has the keyboard's focus (a choice stepping both
+  // ways): called with "-1" or "1". Unset, they move the focus on.
+  UiCall onStep;
   Ref<Graphic> targetGraphic;
   Vec4 normalTint{1.0f};
   Vec4 highlightedTint{1.08f, 1.08f, 1.08f, 1.0f};
@@ -54,6 +57,7 @@ class Button : public Script<Button>, public Pressable, public PointerHandler, p
   // Keyboard and controller focus: shown with the highlighted look.
   bool canFocus() const override { return interactable_ && isActiveAndEnabled(); }
   void submit() override { press(); }
+  bool adjust(int steps) override;
   void focusChanged(bool on) override;
   bool focused() const { return focused_; }
 

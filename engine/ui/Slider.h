@@ -13,6 +13,7 @@
 // (a twentieth of the range when 0) and call `onValueChanged` too.
 #pragma once
 
+#include "engine/core/ValueHolder.h"
 #include "engine/ui/Focusable.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -21,7 +22,7 @@ namespace eng {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Script<Slider>, public PointerHandler, public Focusable {
+class Slider : public Script<Slider>, public PointerHandler, public Focusable, public ValueHolder {
  public:
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
@@ -52,6 +53,7 @@ class Slider : public Script<Slider>, public PointerHandler, public Focusable {
   bool canFocus() const override { return interactable && isActiveAndEnabled(); }
   void submit() override {}
   bool adjust(int steps) override;
+  std::optional<double> probeValue() const override { return value_; }
 
  private:
   void changedByPlayer(float before);
