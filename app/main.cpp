@@ -30,6 +30,7 @@
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ui/SettingsApply.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/DesktopVideoHost.h"
 #include "game/player/DesktopBindings.h"
@@ -161,10 +162,11 @@ int run(const eng::Options& opt) {
     }
     if (display) {
       // The player's settings, kept beside the progress in a file of their own.
-      eng::SettingsStore settings;
+      eng::SettingsStore& settings = eng::SettingsStore::global();
       settings.open(dataDir);
       if (eng::AudioSystem* audio = eng::AudioSystem::get()) settings.applyVolumes(*audio);
-      display->devices().setBindings(game::desktopBindings(), engine.input());
+      display->devices().setBindings(game::settings::tunedBindings(game::desktopBindings(), settings), engine.input());
+      game::settings::applyAll(settings);
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
     }
   }

@@ -35,6 +35,7 @@
 #include "game/scenes/WayPointLoops.h"
 #include "game/player/DesktopControls.h"
 #include "game/ui/MenuKeys.h"
+#include "game/scenes/SettingsScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -241,6 +242,11 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, UIManager1::kFreeKill.handler);
   handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.pauseDailog = &paused;
+  // The settings, over the pause dialog: a gear in its corner.
+  SettingsPanel& settingsPanel = buildSettingsPanel();
+  eng::Button& gear = ui::button(paused, "SettingsButton", {1, 1}, {-18, -18}, {64, 64}, "");
+  gear.addHandler(settingsPanel, "Open");
+  ui::image(gear.gameObject(), "SettingsButtonIcon", {0.5f, 0.5f}, {0, 0}, {44, 44}, Vec4{1}, "IconGear").raycastTarget = false;
   paused.getComponent<eng::FocusGroup>()->onCancel = {eng::Ref<eng::Component>(&hud), "ResumeGame", {}};
 
   // The end dialogs carry their own copies of the ways out; names stay unique.

@@ -188,8 +188,12 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
     {
       GamePlayHarness h({{keys::kUnlockLevels, 10}});
       enter(h, scene);
+      // The settings overlay stays in the scene: its buttons are tried in the settings tests.
       h.engine().forEachObject([&](const eng::GameObject& g) {
-        if (g.getComponent<eng::Button>()) names.push_back(g.name());
+        bool settings = g.name() == "SettingsButton";
+        for (const eng::Transform* t = &g.transform(); t; t = t->parent())
+          settings = settings || t->gameObject().name() == "SettingsCanvas";
+        if (g.getComponent<eng::Button>() && !settings) names.push_back(g.name());
       });
     }
     EXPECT_GE(names.size(), 2u) << scene;
