@@ -126,8 +126,10 @@ SettingsPanel& buildSettingsPanel() {
   eng::FocusGroup& keys = root.addComponent<eng::FocusGroup>();
   keys.onCancel = {eng::Ref<eng::Component>(&panel), "Close", {}};
   panel.root = &root;
-  eng::GameObject& box = ui::image(root, "settingsBox", {0.5f, 0.5f}, {0, 0}, {1000, 620}, menu::kPanel, "Panel").gameObject();
+  eng::GameObject& box = ui::image(root, "settingsBox", {0.5f, 0.5f}, {0, 0}, {1000, 620}, Vec4{0.08f, 0.1f, 0.14f, 0.98f}, "Panel").gameObject();
   panel.box = &box;
+  panel.tabChosen = menu::kAccent;
+  panel.tabOther = menu::kButton;
   ui::image(box, "settingsTitleIcon", {0.0f, 1.0f}, {30, -18}, {44, 44}, menu::kAccent, "IconGear").raycastTarget = false;
   ui::text(box, "settingsTitle", {0.5f, 1.0f}, {0, -40}, {600, 50}, "Settings", 34.0f, menu::kAccent);
   eng::Button& close = menu::button(box, "settingsClose", {1.0f, 1.0f}, {-16, -16}, {56, 56}, "", panel, "Close");

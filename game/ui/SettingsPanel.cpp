@@ -1,10 +1,12 @@
 #include "game/ui/SettingsPanel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "game/ui/SettingsApply.h"
 
@@ -34,10 +36,24 @@ void SettingsPanel::ShowPage(std::string_view index) {
   for (size_t i = 0; i < pages.size(); ++i) {
     const bool on = static_cast<int>(i) == page_;
     if (eng::GameObject* b = pages[i].body.get()) b->setActive(on);
-    // The chosen tab stands out.
+    // The chosen tab stands out in the accent colour.
     if (eng::GameObject* t = pages[i].tab.get())
-      if (eng::Button* b = t->getComponent<eng::Button>()) b->normalTint = on ? eng::Vec4{1.35f, 1.35f, 1.35f, 1} : eng::Vec4{1};
+      if (eng::Image* img = t->getComponent<eng::Image>()) img->color = on ? tabChosen : tabOther;
   }
+  // The keys start on the page's first control.
+  if (eng::GameObject* r = root.get())
+    if (auto* keys = r->getComponent<eng::FocusGroup>()) {
+      const eng::GameObject* body = pages.empty() ? nullptr : pages[static_cast<size_t>(page_)].body.get();
+      auto inBody = [body](const eng::Component* c) {
+        for (const eng::Transform* t = &c->transform(); t; t = t->parent())
+          if (&t->gameObject() == body) return true;
+        return false;
+      };
+      std::vector<eng::Component*> controls;
+      keys->controls(controls);
+      const auto first = std::find_if(controls.begin(), controls.end(), inBody);
+      keys->defaultControl = first == controls.end() ? nullptr : *first;
+    }
   showRows();
 }
 

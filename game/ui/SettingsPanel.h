@@ -24,6 +24,7 @@ class SettingsPanel : public eng::Script<SettingsPanel> {
   eng::Ref<eng::GameObject> box;   // the panel in it, holding tabs and pages
   std::vector<Page> pages;
   std::vector<eng::Ref<SettingRow>> rows;
+  eng::Vec4 tabChosen{0.95f, 0.62f, 0.16f, 1.0f}, tabOther{0.16f, 0.2f, 0.28f, 0.95f};
 
   void Open();
   void Close();
