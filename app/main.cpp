@@ -165,7 +165,7 @@ int run(const eng::Options& opt) {
       eng::SettingsStore& settings = eng::SettingsStore::global();
       settings.open(dataDir);
       if (eng::AudioSystem* audio = eng::AudioSystem::get()) settings.applyVolumes(*audio);
-      display->devices().setBindings(game::settings::tunedBindings(game::desktopBindings(), settings), engine.input());
+      game::settings::installLook(display->devices(), engine.input(), settings);
       game::settings::applyAll(settings);
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
     }

@@ -82,7 +82,11 @@ void Input::pressButton(std::string_view name) { button(name).pulse = true; }
 
 void Input::setAxis(std::string_view name, InputSource s, float value) {
   if (!std::isfinite(value)) value = 0.0f;
-  axis(name).source[static_cast<int>(s)] = std::clamp(value, -1.0f, 1.0f);
+  Axis& a = axis(name);
+  a.source[static_cast<int>(s)] = std::clamp(value, -a.limit, a.limit);
+}
+void Input::setAxisLimit(std::string_view name, float limit) {
+  if (std::isfinite(limit) && limit > 0.0f) axis(name).limit = limit;
 }
 void Input::addAxisDelta(std::string_view name, float delta) {
   if (!std::isfinite(delta)) return;

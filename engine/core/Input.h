@@ -27,6 +27,9 @@ class Input {
   // A press of one frame, even when it began and ended between two frames.
   void pressButton(std::string_view name);
   void setAxis(std::string_view name, InputSource source, float value);
+  // A source's value is held to -limit..limit (1 unless set): a look axis
+  // may read past 1, so a stick at full tilt can turn faster than one unit.
+  void setAxisLimit(std::string_view name, float limit);
   // Relative axes such as "Mouse X" add up their movement until the next latch.
   void addAxisDelta(std::string_view name, float delta);
   void setKey(std::string_view key, bool held);
@@ -80,6 +83,7 @@ class Input {
     float source[kSources] = {};
     float delta = 0.0f;
     float value = 0.0f;
+    float limit = 1.0f;
     bool relative = false;
   };
   Button& button(std::string_view name);

@@ -27,8 +27,9 @@ SettingsStore& SettingsStore::global() {
 
 bool SettingsStore::open(const fs::path& dir) {
   dir_ = dir;
-  file_ = dir / kFileName;
+  file_ = dir.empty() ? fs::path() : dir / kFileName;
   values_.clear();
+  if (dir.empty()) return true;  // in memory: nothing read, nothing saved
   std::error_code ec;
   if (!fs::exists(file_, ec)) return true;
   std::ifstream in(file_, std::ios::binary);

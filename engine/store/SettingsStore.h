@@ -49,7 +49,8 @@ class SettingsStore {
   static SettingsStore& global();
 
   // Reads DIR/settings.json; false (defaults kept, a log line) when it is
-  // there but damaged. A missing file is no error.
+  // there but damaged. A missing file is no error. An empty DIR keeps the
+  // settings in memory only.
   bool open(const std::filesystem::path& dir);
   // A finite number saved under `key`, else `fallback`.
   double number(const std::string& key, double fallback) const;

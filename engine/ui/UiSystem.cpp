@@ -150,9 +150,9 @@ void gatherGroups(const Transform& t, FocusGroup*& top) {
 
 Focusable* focusableOf(Component* c) { return c ? dynamic_cast<Focusable*>(c) : nullptr; }
 
-Vec2 centreOf(Component* c) {
+Rect rectOf(Component* c) {
   const RectTransform* rt = c->gameObject().getComponent<RectTransform>();
-  return rt ? rt->canvasRect().center() : Vec2{0.0f};
+  return rt ? rt->canvasRect() : Rect{};
 }
 
 }  // namespace
@@ -221,17 +221,19 @@ bool UiSystem::moveFocus(FocusMove move) {
   if (move == FocusMove::Next) next = step(1);
   else if (move == FocusMove::Previous) next = step(-1);
   else {
-    // The nearest control that way, a sideways offset counting twice.
-    const Vec2 dir = move == FocusMove::Up ? Vec2{0, 1} : move == FocusMove::Down ? Vec2{0, -1}
-                   : move == FocusMove::Left ? Vec2{-1, 0} : Vec2{1, 0};
-    const Vec2 from = centreOf(cur);
+    // The nearest control that way; a sideways gap (none where the two
+    // overlap across the move, as rows of a list do) counts twice.
+    const bool vertical = move == FocusMove::Up || move == FocusMove::Down;
+    const float sign = move == FocusMove::Up || move == FocusMove::Right ? 1.0f : -1.0f;
+    const Rect from = rectOf(cur);
+    const int a = vertical ? 1 : 0, b = vertical ? 0 : 1;
     float best = 1e30f;
     for (Component* c : controls_) {
       if (c == cur) continue;
-      const Vec2 d = centreOf(c) - from;
-      const float along = glm::dot(d, dir);
+      const Rect to = rectOf(c);
+      const float along = (to.center()[a] - from.center()[a]) * sign;
       if (along < 1.0f) continue;
-      const float across = std::abs(d.x * dir.y - d.y * dir.x);
+      const float across = std::max({0.0f, to.min[b] - from.max[b], from.min[b] - to.max[b]});
       const float score = along + 2.0f * across;
       if (score < best) {
         best = score;

@@ -68,6 +68,13 @@ eng::InputBindings tunedBindings(eng::InputBindings base, const S& s) {
   return base;
 }
 
+void installLook(eng::DeviceInput& devices, eng::Input& in, const S& s) {
+  // Full tilt reads the stick's scale times its sensitivity (the table's 2
+  // for the look, so a full tilt turns twice as fast as one unit).
+  for (const char* axis : {inputs::kMouseX, inputs::kMouseY}) in.setAxisLimit(axis, 8.0f);
+  devices.setBindings(tunedBindings(desktopBindings(), s), in);
+}
+
 void apply(const S& s, const std::string& key) {
   const double v = value(s, key);
   if (is(key, S::kMasterVolume) || is(key, S::kMusicVolume) || is(key, S::kEffectsVolume)) {
@@ -98,7 +105,7 @@ void apply(const S& s, const std::string& key) {
     }
     if (eng::Display* d = eng::Display::current(); d && eng::Engine::exists())
       if (!is(key, S::kTouchSensitivity) && !is(key, S::kTouchInvertY))
-        d->devices().setBindings(tunedBindings(desktopBindings(), s), eng::engine().input());
+        installLook(d->devices(), eng::engine().input(), s);
     return;
   }
   eng::Display* d = eng::Display::current();
