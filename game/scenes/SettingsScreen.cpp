@@ -119,10 +119,9 @@ SettingsPanel& buildSettingsPanel() {
   SettingsPanel& panel = canvas.addComponent<SettingsPanel>();
   // A shade over the whole screen, however wide, that takes every click
   // meant for what lies under it.
-  eng::RectTransform& shade = ui::fill(canvas, "settingsPanel");
-  eng::Image& dim = shade.gameObject().addComponent<eng::Image>();
-  dim.color = Vec4{0, 0, 0, 0.55f};
-  eng::GameObject& root = shade.gameObject();
+  // (The canvas's own rect is the 1280 x 720 reference; a wide screen shows more.)
+  eng::Image& dim = ui::image(canvas, "settingsPanel", {0.5f, 0.5f}, {0, 0}, {6000, 3000}, Vec4{0, 0, 0, 0.55f});
+  eng::GameObject& root = dim.gameObject();
   eng::FocusGroup& keys = root.addComponent<eng::FocusGroup>();
   keys.onCancel = {eng::Ref<eng::Component>(&panel), "Close", {}};
   panel.root = &root;
