@@ -14,6 +14,8 @@ namespace game {
 
 using S = eng::SettingsStore;
 
+void SettingsPanel::start() { settings::apply(store(), S::kTouchSensitivity); }
+
 void SettingsPanel::Open() {
   if (eng::GameObject* r = root.get()) r->setActive(true);
   ShowPage(std::to_string(page_));

@@ -26,6 +26,8 @@ class SettingsPanel : public eng::Script<SettingsPanel> {
   std::vector<eng::Ref<SettingRow>> rows;
   eng::Vec4 tabChosen{0.95f, 0.62f, 0.16f, 1.0f}, tabOther{0.16f, 0.2f, 0.28f, 0.95f};
 
+  // The scene's touch look takes the player's touch setting.
+  void start() override;
   void Open();
   void Close();
   // The page by its index ("0" ...).

@@ -1,6 +1,7 @@
 // Anti-aliasing by a multisampled target: switched on, the same frame's
 // edges blend with what lies behind them and nothing else changes; switched
-// off, the frame is drawn straight into the window again.
+// off, the frame is drawn straight into the window again. It draws, so its
+// name ends in "_render" (run with the drawing tests).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,7 +40,7 @@ size_t differing(const std::vector<unsigned char>& a, const std::vector<unsigned
   return n;
 }
 
-TEST(AntiAliasing, TheMultisampledTargetSoftensEdgesOnlyAndSwitchesAtOnce) {
+TEST(AntiAliasing, TheMultisampledTargetSoftensEdgesOnlyAndSwitchesAtOnce_render) {
   eng::Engine engine;
   eng::DisplayOptions o;
   o.window = false;
