@@ -232,7 +232,7 @@ bool UiSystem::moveFocus(FocusMove move) {
       if (c == cur) continue;
       const Rect to = rectOf(c);
       const float along = (to.center()[a] - from.center()[a]) * sign;
-      if (along < 1.0f) continue;
+      if (along < 8.0f) continue;  // beside it, not that way
       const float across = std::max({0.0f, to.min[b] - from.max[b], from.min[b] - to.max[b]});
       const float score = along + 2.0f * across;
       if (score < best) {
