@@ -40,7 +40,9 @@ double defaultOf(const std::string& key) {
   const eng::Display* d = eng::Display::current();
   if (is(key, S::kUiScale)) return d && d->dpi() >= 200.0f ? 1.15 : 1.0;  // a phone's dense screen: larger controls
   if (is(key, S::kFrameCap)) return capFor(d ? d->refreshRate() : 60);
-  if (is(key, S::kAntiAliasing)) return d ? std::min(4, d->maxSamples() >= 2 ? d->maxSamples() : 0) : 4;
+  // Offscreen runs (screenshots, checks) draw every pixel exactly and cheaply
+  // unless the player's file asks for more.
+  if (is(key, S::kAntiAliasing)) return d ? (d->offscreen() || d->maxSamples() < 2 ? 0 : std::min(4, d->maxSamples())) : 4;
   if (is(key, S::kQuality)) return kQualityHigh;
   if (is(key, S::kShadowMapSize)) return 2048;
   if (is(key, S::kDrawDistance)) return 1500;

@@ -3,7 +3,8 @@
 // (shadows, anti-aliasing, draw distance, frame stats), the window
 // (fullscreen, vsync) and the frame cap. A value never set takes the
 // device's default: the frame cap from the screen's refresh rate, the UI
-// size from the screen's density, anti-aliasing as far as the driver goes.
+// size from the screen's density, 4x anti-aliasing in a window where the
+// driver offers it (none offscreen, where screenshots want exact pixels).
 #pragma once
 
 #include <string>
