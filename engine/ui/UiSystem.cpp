@@ -234,6 +234,7 @@ bool UiSystem::moveFocus(FocusMove move) {
       const float along = (to.center()[a] - from.center()[a]) * sign;
       if (along < 8.0f) continue;  // beside it, not that way
       const float across = std::max({0.0f, to.min[b] - from.max[b], from.min[b] - to.max[b]});
+      if (across > along) continue;  // more aside than that way
       const float score = along + 2.0f * across;
       if (score < best) {
         best = score;

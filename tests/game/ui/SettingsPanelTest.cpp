@@ -217,3 +217,37 @@ TEST(SettingsLook, SensitivityScalesAndInvertFlipsTheTurnOfEachDevice) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A controller alone works the menus: the d-pad is the arrows, A is Return
+// and B backs out.
+TEST(MenuPad, TheDpadAAndBAreTheMenusKeys) {
+  eng::Input in;
+  eng::DeviceInput dev;
+  dev.setBindings(desktopBindings(), in);
+  struct Case {
+    SDL_GameControllerButton button;
+    const char* key;
+  };
+  const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, inputs::kKeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, inputs::kKeyDown},
+                        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, inputs::kKeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, inputs::kKeyRight},
+                        {SDL_CONTROLLER_BUTTON_A, inputs::kKeyConfirm},      {SDL_CONTROLLER_BUTTON_B, inputs::kKeyPadCancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(c.button);
+    dev.handle(e, in, nullptr, {1280, 720}, {1, 1});
+    in.latch();
+    EXPECT_TRUE(in.getKeyDown(c.key));
+    e.type = SDL_CONTROLLERBUTTONUP;
+    dev.handle(e, in, nullptr, {1280, 720}, {1, 1});
+    in.latch();
+    EXPECT_FALSE(in.getKey(c.key));
+  }
+}
+
+}  // namespace
+}  // namespace game
