@@ -31,6 +31,7 @@
 #include "engine/platform/Display.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ui/SettingsApply.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/content/MusicPlayer.h"
 #include "game/host/DesktopVideoHost.h"
@@ -166,7 +167,7 @@ int run(const eng::Options& opt) {
     }
     if (display) {
       // The player's settings, kept beside the progress in a file of their own.
-      eng::SettingsStore settings;
+      eng::SettingsStore& settings = eng::SettingsStore::global();
       settings.open(dataDir);
       if (eng::AudioSystem* audio = eng::AudioSystem::get()) settings.applyVolumes(*audio);
       // Controller mappings beyond SDL's own: the game's data folder, then the player's.
@@ -174,6 +175,8 @@ int run(const eng::Options& opt) {
       eng::DeviceInput::addControllerMappings(dataDir / "gamecontrollerdb.txt");
       game::PlayerBindings::get().load(dataDir);
       game::PlayerBindings::get().useDevices(&display->devices());
+      game::settings::installLook(display->devices(), engine.input(), settings);
+      game::settings::applyAll(settings);
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
       scenario.deviceInput = [&display, &engine](const std::string& name) {
         const auto b = game::DeviceBinding::parse(name);

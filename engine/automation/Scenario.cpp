@@ -72,7 +72,8 @@ constexpr Verb kVerbs[] = {
 };
 
 // What `expect-probe` can compare: a probed value as a number.
-constexpr const char* kProbeFields[] = {"exists", "active", "health", "x", "y", "z", "speed", "pitch", "heading", "roll", "alpha"};
+constexpr const char* kProbeFields[] = {"exists", "active", "health",  "x",    "y",     "z",     "speed",
+                                       "pitch",  "heading", "roll",  "alpha", "value", "focused"};
 constexpr const char* kComparisons[] = {"<", "<=", ">", ">=", "==", "!="};
 
 template <size_t N>
@@ -90,6 +91,8 @@ std::optional<double> probedValue(const ProbeSample& s, const std::string& field
   if (field == "active") return s.active ? 1.0 : 0.0;
   if (field == "health") return s.health ? std::optional<double>(*s.health) : std::nullopt;
   if (field == "alpha") return s.alpha ? std::optional<double>(*s.alpha) : std::nullopt;
+  if (field == "value") return s.value;
+  if (field == "focused") return s.focused ? 1.0 : 0.0;
   if (field == "speed") return s.velocity ? std::optional<double>(glm::length(*s.velocity)) : std::nullopt;
   if (field == "x") return s.position.x;
   if (field == "y") return s.position.y;

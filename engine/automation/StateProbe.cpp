@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/ValueHolder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -35,6 +37,10 @@ ProbeSample probeObject(const Engine& e, const std::string& name) {
   s.health = probeHealth(e, *go);
   if (const auto* label = go->getComponent<Text>()) s.text = label->text;
   if (const auto* g = go->getComponent<Graphic>()) s.alpha = g->finalColor().a;
+  for (Component* c : go->components())
+    if (auto* v = dynamic_cast<const ValueHolder*>(c); v && !s.value) s.value = v->probeValue();
+  if (UiSystem* ui = UiSystem::current())
+    if (Component* f = ui->focused()) s.focused = &f->gameObject() == go;
   return s;
 }
 
@@ -49,6 +55,8 @@ nlohmann::json toJson(const ProbeSample& s) {
   j["health"] = s.health ? json(*s.health) : json(nullptr);
   j["text"] = s.text ? json(*s.text) : json(nullptr);
   j["alpha"] = s.alpha ? json(*s.alpha) : json(nullptr);
+  j["value"] = s.value ? json(*s.value) : json(nullptr);
+  j["focused"] = s.exists ? json(s.focused) : json(nullptr);
   return j;
 }
 

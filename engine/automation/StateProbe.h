@@ -27,6 +27,8 @@ struct ProbeSample {
   std::optional<float> health;
   std::optional<std::string> text;  // the object's UI label's; none without one
   std::optional<float> alpha;  // a UI graphic's drawn opacity (colour times tint); none without one
+  std::optional<double> value;  // a ValueHolder's on the object (a slider, a setting)
+  bool focused = false;         // the keyboard's focus is on it
 };
 
 // Any live object of that name, active or not (like the scenario checks).

@@ -19,6 +19,11 @@ class TouchLook : public Script<TouchLook> {
   float minPitch = -60.0f;       // degrees; negative looks up
   float maxPitch = 60.0f;
   bool invertY = false;
+  // The player's touch setting: pointer drags (a finger on the look panel)
+  // turn `dragScale` times as far, and up and down swap with `dragInvertY`.
+  // The look axes (mouse, stick) are tuned where the devices feed them.
+  float dragScale = 1.0f;
+  bool dragInvertY = false;
 
   void reset();
   void addDrag(const Vec2& delta);
@@ -27,7 +32,9 @@ class TouchLook : public Script<TouchLook> {
 
   void awake() override { reset(); }
   void update() override;
-  void onDrag(const PointerEvent& e) override { addDrag(e.delta); }
+  void onDrag(const PointerEvent& e) override {
+    addDrag(Vec2{e.delta.x, dragInvertY ? -e.delta.y : e.delta.y} * dragScale);
+  }
 
  private:
   void apply();

@@ -82,7 +82,11 @@ void Input::pressButton(std::string_view name) { button(name).pulse = true; }
 
 void Input::setAxis(std::string_view name, InputSource s, float value) {
   if (!std::isfinite(value)) value = 0.0f;
-  axis(name).source[static_cast<int>(s)] = std::clamp(value, -1.0f, 1.0f);
+  Axis& a = axis(name);
+  a.source[static_cast<int>(s)] = std::clamp(value, -a.limit, a.limit);
+}
+void Input::setAxisLimit(std::string_view name, float limit) {
+  if (std::isfinite(limit) && limit > 0.0f) axis(name).limit = limit;
 }
 void Input::addAxisDelta(std::string_view name, float delta) {
   if (!std::isfinite(delta)) return;
@@ -111,10 +115,11 @@ void Input::releaseSource(InputSource s) {
 }
 
 void Input::latch() {
-  auto latchButtons = [](std::vector<Button>& v) {
+  auto latchButtons = [](std::vector<Button>& v, bool menuHold) {
     for (auto& b : v) {
-      bool any = b.pulse || (b.deviceGate && b.devicePulse);
-      for (int i = 0; i < kSources; ++i) any = any || (b.source[i] && (b.deviceGate || !isDevice(i)));
+      const bool gate = b.deviceGate && !menuHold;
+      bool any = b.pulse || (gate && b.devicePulse);
+      for (int i = 0; i < kSources; ++i) any = any || (b.source[i] && (gate || !isDevice(i)));
       b.down = (!b.held && any) || (b.pulse && !b.held);
       b.up = b.held && !any;
       b.held = any;
@@ -122,12 +127,12 @@ void Input::latch() {
       b.devicePulse = false;
     }
   };
-  latchButtons(buttons_);
-  latchButtons(keys_);
+  latchButtons(buttons_, menuHold_);
+  latchButtons(keys_, false);
   for (auto& a : axes_) {
     float best = 0.0f;
-    for (float s : a.source)
-      if (std::fabs(s) > std::fabs(best)) best = s;
+    for (int i = 0; i < kSources; ++i)
+      if (!(menuHold_ && isDevice(i)) && std::fabs(a.source[i]) > std::fabs(best)) best = a.source[i];
     // Relative axes report the movement since the last frame, unclamped.
     a.value = a.relative ? a.delta + best : best;
     a.delta = 0.0f;

@@ -27,6 +27,9 @@ class Input {
   // A press of one frame, even when it began and ended between two frames.
   void pressButton(std::string_view name);
   void setAxis(std::string_view name, InputSource source, float value);
+  // A source's value is held to -limit..limit (1 unless set): a look axis
+  // may read past 1, so a stick at full tilt can turn faster than one unit.
+  void setAxisLimit(std::string_view name, float limit);
   // Relative axes such as "Mouse X" add up their movement until the next latch.
   void addAxisDelta(std::string_view name, float delta);
   void setKey(std::string_view key, bool held);
@@ -37,6 +40,12 @@ class Input {
   // game closes it while the on-screen control it stands for is hidden, so a
   // key can do only what the screen offers. Other sources are not affected.
   void setDeviceGate(std::string_view name, bool open);
+  // While a menu holds the devices (a dialog or panel with keyboard focus is
+  // up), the keyboard, mouse and controller feed no virtual button or axis,
+  // only raw keys: the arrows, Space and Tab that move the menu's focus do
+  // not also walk, jump or switch the view behind it. Other sources go on.
+  void holdDevicesForMenu(bool held) { menuHold_ = held; }
+  bool devicesHeldForMenu() const { return menuHold_; }
 
   // The device the player last used, for the hints the screen shows:
   // Keyboard (the keyboard and the mouse), Gamepad or Touch. The device input
@@ -82,6 +91,7 @@ class Input {
     float source[kSources] = {};
     float delta = 0.0f;
     float value = 0.0f;
+    float limit = 1.0f;
     bool relative = false;
   };
   Button& button(std::string_view name);
@@ -91,6 +101,7 @@ class Input {
   std::vector<Button> buttons_, keys_;
   std::vector<Axis> axes_;
   InputSource lastDevice_ = InputSource::Keyboard;
+  bool menuHold_ = false;
 };
 
 }  // namespace eng

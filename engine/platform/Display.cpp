@@ -1,5 +1,6 @@
 #include "engine/platform/Display.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -116,7 +117,9 @@ bool Display::create() {
   }
   gl::setEs(es_);
   gl::contextCreated();
+  vsync_ = options_.vsync;
   SDL_GL_SetSwapInterval(options_.window && options_.vsync ? 1 : 0);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->init()) {
     Log::error("The GL context cannot run the game's shaders");
@@ -132,6 +135,7 @@ Display::~Display() {
   if (gCurrent == this) gCurrent = nullptr;
   engine_.presenting = false;
   if (audio_) audio_->closeDevice();
+  if (context_) releaseMsaa();
   renderer_.reset();
   if (context_) {
     gl::contextDestroyed();
@@ -155,6 +159,83 @@ void Display::setFullscreen(bool on) {
   fullscreen_ = on;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   resized();
+}
+
+void Display::setVsync(bool on) {
+  vsync_ = on;
+  if (window_ && !offscreen()) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Display::setSamples(int samples) { samples_ = std::max(samples, 0); }
+
+int Display::refreshRate() const {
+  SDL_DisplayMode mode;
+  const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(index, 0), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+float Display::dpi() const {
+  float d = 0.0f;
+  const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetDisplayDPI(std::max(index, 0), &d, nullptr, nullptr) == 0 && d > 0.0f) return d;
+  return 96.0f;
+}
+
+void Display::releaseMsaa() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  msaaW_ = msaaH_ = msaaSamples_ = 0;
+}
+
+bool Display::ensureMsaa(int width, int height) {
+  const int want = std::min(samples_, std::max(maxSamples_, 1));
+  if (msaaFbo_ && msaaW_ == width && msaaH_ == height && msaaSamples_ == want) return true;
+  releaseMsaa();
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, want, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, want, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log::errorOnce("Display.msaa", "The driver cannot draw multisampled frames: anti-aliasing is off");
+    releaseMsaa();
+    samples_ = 0;
+    return false;
+  }
+  msaaW_ = width;
+  msaaH_ = height;
+  msaaSamples_ = want;
+  return true;
+}
+
+void Display::drawFrame(int width, int height) {
+  if (samples_ > 1 && maxSamples_ > 1 && ensureMsaa(width, height)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    renderer_->render(width, height);
+    GLint got = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    drawnSamples_ = std::max(got, 1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++resolvedFrames_;
+    return;
+  }
+  if (msaaFbo_) releaseMsaa();
+  drawnSamples_ = 1;
+  renderer_->render(width, height);
 }
 
 void Display::applyAppSettings() {
@@ -221,7 +302,7 @@ void Display::presentFrame() {
   if (offscreen() && !options_.drawOffscreen) return;
   const uint64_t t0 = SDL_GetPerformanceCounter();
   Vec2 size = drawableSize();
-  renderer_->render(int(size.x), int(size.y));
+  drawFrame(int(size.x), int(size.y));
   if (offscreen())
     glFinish();  // the time drawn is the time the frame took, not the time to queue it
   else
@@ -240,7 +321,7 @@ void Display::pace() {
 bool Display::screenshot(const std::string& pngPath) {
   Vec2 size = drawableSize();
   int w = int(size.x), h = int(size.y);
-  renderer_->render(w, h);
+  drawFrame(w, h);
   glFinish();
   std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

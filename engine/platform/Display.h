@@ -61,6 +61,23 @@ class Display {
 
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
+  // Waits for the screen's refresh at each swap (windows only).
+  void setVsync(bool on);
+  bool vsync() const { return vsync_; }
+  // Anti-aliasing: the frame is drawn into a target of `samples` samples per
+  // pixel (up to maxSamples) and resolved into the window; 0 or 1 draws
+  // straight into the window. Takes effect at the next frame.
+  void setSamples(int samples);
+  int samples() const { return samples_; }
+  int maxSamples() const { return maxSamples_; }
+  // Samples per pixel of the target actually drawn into last frame (1: none),
+  // and how many frames went through it.
+  int drawnSamples() const { return drawnSamples_; }
+  long long resolvedFrames() const { return resolvedFrames_; }
+  // The screen's refresh rate in Hz (60 when it does not say).
+  int refreshRate() const;
+  // Pixels per inch of the screen the window is on (96 when it does not say).
+  float dpi() const;
   bool offscreen() const { return !options_.window; }
   bool isEs() const { return es_; }
   Vec2 drawableSize() const;
@@ -76,6 +93,10 @@ class Display {
   bool create();
   void applyAppSettings();
   void resized();
+  // Draws the frame, through the multisampled target when there is one.
+  void drawFrame(int width, int height);
+  bool ensureMsaa(int width, int height);
+  void releaseMsaa();
 
   Engine& engine_;
   DisplayOptions options_;
@@ -86,6 +107,11 @@ class Display {
   AudioSystem* audio_ = nullptr;
   DeviceInput devices_;
   bool fullscreen_ = false;
+  bool vsync_ = true;
+  int samples_ = 0, maxSamples_ = 0, drawnSamples_ = 1;
+  long long resolvedFrames_ = 0;
+  unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaW_ = 0, msaaH_ = 0, msaaSamples_ = 0;
   bool es_ = false;
   AppSettings applied_;
   bool appliedOnce_ = false;

@@ -150,6 +150,11 @@ void Renderer::collect(const Mat4& viewProj) {
     it.inst[21] = mat.emission.g;
     it.inst[22] = mat.emission.b;
     it.inst[23] = 0.0f;
+    // Past the draw distance a thing is neither drawn nor casts a shadow.
+    if (drawDistance > 0.0f && glm::length(center - eye_) - radius > drawDistance) {
+      ++stats_.culled;
+      continue;
+    }
     if (r->castShadows) shadowItems_.push_back(it);
     if (frustum.sphereVisible(center, radius)) items_.push_back(it);
     else ++stats_.culled;
@@ -240,7 +245,7 @@ void Renderer::drawShadows(const Vec3& sunDir, const Vec3& focus, Mat4& shadowMa
   drawBatches(true);
   glCullFace(GL_BACK);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
 }
 
 void Renderer::drawSky(const Mat4& viewProj, const Vec3& camPos, const Vec3& sunDir, const Vec3& sunColor) {
@@ -340,6 +345,8 @@ void Renderer::render(int width, int height) {
   lastFrame_ = t0;
 
   const Environment& env = Environment::current();
+  // The frame goes where the caller bound it (the window, or a multisampled target).
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_);
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

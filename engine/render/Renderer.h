@@ -47,6 +47,8 @@ class Renderer {
   // Quality settings: sun shadows at all, and the shadow map's size in texels.
   bool shadows = true;
   void setShadowMapSize(int texels);
+  // Things farther than this from the camera (metres) are not drawn; 0: all.
+  float drawDistance = 0.0f;
   int shadowMapSize() const { return shadowMapSize_; }
 
  private:
@@ -85,6 +87,7 @@ class Renderer {
   double lastFrame_ = 0.0;
   Vec3 eye_{0.0f};
   bool ready_ = false;
+  int target_ = 0;  // the framebuffer bound when render began
 };
 
 }  // namespace eng

@@ -20,11 +20,17 @@ namespace fs = std::filesystem;
 
 using detail::writeAll;
 
+SettingsStore& SettingsStore::global() {
+  static SettingsStore store;
+  return store;
+}
+
 bool SettingsStore::open(const fs::path& dir) {
   dir_ = dir;
-  file_ = dir / kFileName;
+  file_ = dir.empty() ? fs::path() : dir / kFileName;
   values_.clear();
   readBindings(nullptr);
+  if (dir.empty()) return true;  // in memory: nothing read, nothing saved
   std::error_code ec;
   if (!fs::exists(file_, ec)) return true;
   std::ifstream in(file_, std::ios::binary);

@@ -28,14 +28,43 @@ class SettingsStore {
   static constexpr const char* kMasterVolume = "masterVolume";
   static constexpr const char* kMusicVolume = "musicVolume";
   static constexpr const char* kEffectsVolume = "effectsVolume";
+  // Look: degrees per unit of movement, times these (1 by default), per device.
+  static constexpr const char* kMouseSensitivity = "mouseSensitivity";
+  static constexpr const char* kTouchSensitivity = "touchSensitivity";
+  static constexpr const char* kStickSensitivity = "stickSensitivity";
+  static constexpr const char* kMouseInvertY = "mouseInvertY";  // flags: 0 or 1
+  static constexpr const char* kTouchInvertY = "touchInvertY";
+  static constexpr const char* kStickInvertY = "stickInvertY";
+  // Screen and drawing.
+  static constexpr const char* kUiScale = "uiScale";
+  static constexpr const char* kQuality = "quality";  // the preset last chosen: 0 low, 1 medium, 2 high
+  static constexpr const char* kShadows = "shadows";
+  static constexpr const char* kShadowMapSize = "shadowMapSize";  // texels
+  static constexpr const char* kAntiAliasing = "antiAliasing";    // samples per pixel, 0 or 1: off
+  static constexpr const char* kDrawDistance = "drawDistance";    // metres
+  static constexpr const char* kFullscreen = "fullscreen";
+  static constexpr const char* kVsync = "vsync";
+  static constexpr const char* kFrameCap = "frameCap";  // frames per second, 0: unlimited
+  static constexpr const char* kFrameStats = "frameStats";
+
+  // The settings of this run (the executable opens it in the data folder;
+  // in-memory until then).
+  static SettingsStore& global();
 
   // Reads DIR/settings.json; false (defaults kept, a log line) when it is
-  // there but damaged. A missing file is no error.
+  // there but damaged. A missing file is no error. An empty DIR keeps the
+  // settings in memory only.
   bool open(const std::filesystem::path& dir);
   // A finite number saved under `key`, else `fallback`.
   double number(const std::string& key, double fallback) const;
   // Non-finite values are refused (false).
   bool setNumber(const std::string& key, double value);
+  bool has(const std::string& key) const { return values_.count(key) != 0; }
+  // A flag: any saved number but 0 is on.
+  bool flag(const std::string& key, bool fallback) const { return number(key, fallback ? 1.0 : 0.0) != 0.0; }
+  void setFlag(const std::string& key, bool on) { values_[key] = on ? 1.0 : 0.0; }
+  // Forgets every value (the defaults again); the file is left until save().
+  void clear() { values_.clear(); }
   bool save();
   const std::filesystem::path& file() const { return file_; }
 

@@ -28,7 +28,7 @@ void Button::press() {
 ButtonState Button::state() const {
   if (!interactable_) return ButtonState::Disabled;
   if (pressedBy_ >= 0) return ButtonState::Pressed;
-  if (hovered_) return ButtonState::Highlighted;
+  if (hovered_ || focused_) return ButtonState::Highlighted;
   return ButtonState::Normal;
 }
 
@@ -76,6 +76,17 @@ void Button::pointerCancel() {
 
 void Button::pointerEnter() {
   hovered_ = true;
+  refreshLook();
+}
+
+bool Button::adjust(int steps) {
+  if (onStep.method.empty() || !interactable_ || !isActiveAndEnabled()) return false;
+  onStep.call(steps < 0 ? "-1" : "1");
+  return true;
+}
+
+void Button::focusChanged(bool on) {
+  focused_ = on;
   refreshLook();
 }
 

@@ -4,7 +4,7 @@
 //
 // Looks: the target graphic (the Image on the same object unless set) is
 // tinted by the state: normal, highlighted (mouse over), pressed, disabled
-// (not interactable). interactable is the "selectable" flag of menus: a
+// (not interactable); the keyboard's focus shows the highlighted look too. interactable is the "selectable" flag of menus: a
 // non-interactable button shows the disabled look and ignores clicks.
 //
 //   auto& b = obj.addComponent<eng::Button>();
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -21,9 +22,12 @@ namespace eng {
 
 enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 
-class Button : public Script<Button>, public Pressable, public PointerHandler {
+class Button : public Script<Button>, public Pressable, public PointerHandler, public Focusable {
  public:
   std::vector<UiCall> onClick;
+  // Left and right while it has the keyboard's focus (a choice stepping both
+  // ways): called with "-1" or "1". Unset, they move the focus on.
+  UiCall onStep;
   Ref<Graphic> targetGraphic;
   Vec4 normalTint{1.0f};
   Vec4 highlightedTint{1.08f, 1.08f, 1.08f, 1.0f};
@@ -50,10 +54,18 @@ class Button : public Script<Button>, public Pressable, public PointerHandler {
   void pointerEnter() override;
   void pointerExit() override;
 
+  // Keyboard and controller focus: shown with the highlighted look.
+  bool canFocus() const override { return interactable_ && isActiveAndEnabled(); }
+  void submit() override { press(); }
+  bool adjust(int steps) override;
+  void focusChanged(bool on) override;
+  bool focused() const { return focused_; }
+
  private:
   void refreshLook();
   bool interactable_ = true;
   bool hovered_ = false;
+  bool focused_ = false;
   int pressedBy_ = -1;
 };
 

@@ -85,11 +85,23 @@ void Slider::dragTo(const Vec2& pixels) {
   if (reversed) t = 1.0f - t;
   float before = value_;
   setNormalizedValue(t);
-  if (value_ != before && !onValueChanged.method.empty()) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", value_);
-    onValueChanged.call(buf);
-  }
+  changedByPlayer(before);
+}
+
+bool Slider::adjust(int steps) {
+  if (!interactable) return false;
+  const float step = keyStep > 0.0f ? keyStep : (max_ - min_) / 20.0f;
+  const float before = value_;
+  setValue(value_ + step * static_cast<float>(steps));
+  changedByPlayer(before);
+  return true;
+}
+
+void Slider::changedByPlayer(float before) {
+  if (value_ == before || onValueChanged.method.empty()) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", value_);
+  onValueChanged.call(buf);
 }
 
 }  // namespace eng

@@ -8,9 +8,13 @@
 //
 // With `interactable`, a pointer pressed on the slider drags the value;
 // every change made by a pointer calls `onValueChanged` with the new value
-// as text ("0.75"). Values set from code do not call it.
+// as text ("0.75"). Values set from code do not call it. An interactable
+// slider is focusable: left and right (keys, d-pad) move it by `keyStep`
+// (a twentieth of the range when 0) and call `onValueChanged` too.
 #pragma once
 
+#include "engine/core/ValueHolder.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,13 +22,14 @@ namespace eng {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Script<Slider>, public PointerHandler {
+class Slider : public Script<Slider>, public PointerHandler, public Focusable, public ValueHolder {
  public:
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   SliderDirection direction = SliderDirection::LeftToRight;
   bool wholeNumbers = false;
   bool interactable = false;
+  float keyStep = 0.0f;
   UiCall onValueChanged;
 
   float value() const { return value_; }
@@ -45,7 +50,13 @@ class Slider : public Script<Slider>, public PointerHandler {
   // Re-applies the value to the fill and handle rects.
   void refresh();
 
+  bool canFocus() const override { return interactable && isActiveAndEnabled(); }
+  void submit() override {}
+  bool adjust(int steps) override;
+  std::optional<double> probeValue() const override { return value_; }
+
  private:
+  void changedByPlayer(float before);
   void dragTo(const Vec2& pixels);
   float min_ = 0.0f, max_ = 1.0f, value_ = 0.0f;
 };

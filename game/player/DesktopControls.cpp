@@ -2,12 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
 void DesktopControls::update() {
   eng::Engine& e = eng::engine();
+  // A dialog or panel with focus has the keys: Tab there moves its focus and
+  // switches no shooting mode behind it.
+  eng::UiSystem* ui = eng::UiSystem::current();
+  const bool menuUp = ui && ui->activeGroup();
   for (const Shortcut& s : shortcuts) {
+    if (menuUp) break;
     if (!e.input().getKeyDown(s.key)) continue;
     eng::GameObject* b = s.button.get();
     if (!b || !b->activeInHierarchy()) continue;

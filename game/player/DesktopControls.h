@@ -4,7 +4,8 @@
 // and in shooting mode the pointer is hidden and held so the mouse turns the
 // view, until the game is paused, a dialog or end screen opens, or shooting
 // mode ends. Under a dialog the look panel takes no pointer either, so the
-// dialog's buttons are the only thing a click can reach.
+// dialog's buttons are the only thing a click can reach. While a dialog or
+// panel with keyboard focus is up no shortcut key works (Tab moves its focus).
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/Effects.h"
 #include "game/content/Sounds.h"
@@ -40,6 +41,8 @@
 #include "game/scenes/FinalePanel.h"
 #include "game/scenes/WayPointLoops.h"
 #include "game/player/DesktopControls.h"
+#include "game/ui/MenuKeys.h"
+#include "game/scenes/SettingsScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/Tags.h"
@@ -64,6 +67,8 @@ const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.45f};
 eng::GameObject& dialog(eng::GameObject& canvas, const std::string& name, Vec2 size, const std::string& title) {
   eng::Image& panel = ui::image(canvas, name, {0.5f, 0.5f}, {0, 0}, size, kPanel, "Panel");
   ui::text(panel.gameObject(), name + "Title", {0.5f, 1.0f}, {0, -36}, {size.x - 40, 48}, title, 34.0f, kAccent);
+  // Keys and the controller reach its buttons while it is up.
+  panel.gameObject().addComponent<eng::FocusGroup>();
   panel.gameObject().setActive(false);
   return panel.gameObject();
 }
@@ -255,6 +260,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   handlerButton(mission, "StartMission", {0.5f, 0}, {-130, 60}, "Start", gm, "StartMission");
   handlerButton(mission, "DeActiveMissionDailog", {0.5f, 0}, {130, 60}, "Close", gm, "DeActiveMissionDailog");
   gm.missionDailog = &mission;
+  mission.getComponent<eng::FocusGroup>()->onCancel = {eng::Ref<eng::Component>(&gm), "DeActiveMissionDailog", {}};
 
   eng::GameObject& story = dialog(canvas, "storyDailog", {760, 420}, "Trimorph");
   ui::text(story, "storyText", {0.5f, 0.5f}, {0, 20}, {700, 240},
@@ -276,6 +282,7 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Button& skip = help.addComponent<eng::Button>();
   skip.highlightedTint = skip.pressedTint = skip.normalTint;
   skip.addHandler(hud, "FinishInstruction");
+  help.getComponent<eng::FocusGroup>()->onSubmit = {eng::Ref<eng::Component>(&hud), "FinishInstruction", {}};
   eng::AudioSource& typing = help.addComponent<eng::AudioSource>();
   typing.clip = eng::AudioClips::find("TypeClick");
   hud.instructionSound = &typing;
@@ -289,6 +296,12 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   handlerButton(paused, "FreeKillRestart", {0.5f, 1}, {0, -270}, "Free kill", hud, UIManager1::kFreeKill.handler);
   handlerButton(paused, "MainMenu", {0.5f, 1}, {0, -350}, "Main menu", hud, UIManager1::kToMainMenu.handler);
   hud.pauseDailog = &paused;
+  // The settings, over the pause dialog: a gear in its corner.
+  SettingsPanel& settingsPanel = buildSettingsPanel();
+  eng::Button& gear = ui::button(paused, "SettingsButton", {1, 1}, {-18, -18}, {64, 64}, "");
+  gear.addHandler(settingsPanel, "Open");
+  ui::image(gear.gameObject(), "SettingsButtonIcon", {0.5f, 0.5f}, {0, 0}, {44, 44}, Vec4{1}, "IconGear").raycastTarget = false;
+  paused.getComponent<eng::FocusGroup>()->onCancel = {eng::Ref<eng::Component>(&hud), "ResumeGame", {}};
 
   // The end dialogs carry their own copies of the ways out; names stay unique.
   eng::GameObject& win = dialog(canvas, "gameWinDailog", {560, 340}, "Mission complete");
@@ -310,11 +323,13 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
            "The bazooka is yours, free: take it on the upgrade shelf beside this dialog.", 24.0f);
   handlerButton(bazooka, "BazokaOK", {0.5f, 0}, {0, 56}, "OK", hud, "BazokaOK");
   hud.bazokaDailog = &bazooka;
+  bazooka.getComponent<eng::FocusGroup>()->onCancel = {eng::Ref<eng::Component>(&hud), "BazokaOK", {}};
 
   eng::GameObject& rate = dialog(canvas, "rateUsDailog", {560, 300}, "Enjoying the game?");
   handlerButton(rate, "RateUS", {0.5f, 0}, {-130, 56}, "Rate", hud, "RateUS");
   handlerButton(rate, "Later", {0.5f, 0}, {130, 56}, "Later", hud, "Later");
   hud.rateUsDailog = &rate;
+  rate.getComponent<eng::FocusGroup>()->onCancel = {eng::Ref<eng::Component>(&hud), "Later", {}};
 
   eng::GameObject& finale = buildFinalePanel(canvas, hud);
 
@@ -325,11 +340,13 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   eng::Image& bar = ui::image(loading.gameObject(), "loadingSlider", {0.5f, 0.5f}, {0, -10}, {600, 24}, kAccent);
   bar.fillMethod = eng::FillMethod::Horizontal;
   bar.setFillAmount(0.0f);
+  loading.gameObject().addComponent<eng::FocusGroup>();  // over the dialogs, it takes their keys
   loading.gameObject().setActive(false);
   hud.LoadingDailog = &loading.gameObject();
   hud.loadingSlider = &bar;
 
   buildUpgradeShelf(canvas, hud);
+  canvas.addComponent<MenuKeys>();
 
   // Any dialog, pause or end screen gives the pointer back from mouse look.
   for (eng::Component* c : canvas.components())

@@ -11,6 +11,8 @@
 #include "game/scenes/MenuLook.h"
 #include "game/ui/LevelSelection.h"
 #include "game/ui/ButtonClicks.h"
+#include "game/ui/MenuKeys.h"
+#include "engine/ui/FocusGroup.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ eng::BuildSteps buildLevelSelectionScene(eng::Scene&) {
   co_yield 0.3f;
 
   eng::GameObject& canvas = ui::canvas("LevelSelectionCanvas").gameObject();
+  canvas.addComponent<eng::FocusGroup>();  // its first focus: the newest open mission (LevelSelection)
+  canvas.addComponent<MenuKeys>();
   eng::Image& backdrop = ui::image(canvas, "SelectBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, menu::kBackdrop);
   backdrop.raycastTarget = false;
   backdrop.rectTransform()->stretch();  // the whole screen, whatever its shape

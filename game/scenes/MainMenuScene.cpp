@@ -14,6 +14,10 @@
 #include "game/ui/ControlsPanel.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/ButtonClicks.h"
+#include "game/ui/MenuKeys.h"
+#include "game/scenes/SettingsScreen.h"
+#include "game/content/Icons.h"
+#include "engine/ui/FocusGroup.h"
 
 namespace game {
 
@@ -40,14 +44,22 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   fly.startDegrees = 140.0f;
   flight.addComponent<eng::Camera>().fieldOfView = 55.0f;
 
+  icons::registerIcons();
   eng::GameObject& canvas = ui::canvas("MainMenuCanvas").gameObject();
+  canvas.addComponent<eng::FocusGroup>();
+  canvas.addComponent<MenuKeys>();
   eng::Image& backdrop = ui::image(canvas, "MenuShade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, eng::Vec4{0, 0, 0, 0.35f});
   backdrop.raycastTarget = false;
   backdrop.rectTransform()->stretch();  // the whole screen, whatever its shape
   menu::title(canvas, {0, 170}, 110.0f, "Robot. Car. Plane.");
   menu::button(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {320, 80}, "Play", menu, "PlayButton");
-  menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -160}, {320, 70}, "Quit", menu, "QuitButton");
-  menu::button(canvas, "ControlsButton", {0.5f, 0.5f}, {0, -250}, {320, 60}, "Controls", menu, "ControlsButton");
+  SettingsPanel& settingsPanel = buildSettingsPanel();
+  eng::Button& settingsButton =
+      menu::button(canvas, "SettingsButton", {0.5f, 0.5f}, {0, -155}, {320, 70}, "Settings", settingsPanel, "Open");
+  ui::image(settingsButton.gameObject(), "SettingsButtonIcon", {0.0f, 0.5f}, {18, 0}, {40, 40}, eng::Vec4{1}, "IconGear")
+      .raycastTarget = false;
+  menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -245}, {320, 70}, "Quit", menu, "QuitButton");
+  menu::button(canvas, "ControlsButton", {0.5f, 0.5f}, {0, -325}, {320, 60}, "Controls", menu, "ControlsButton");
   ConfirmHint::attach(canvas);  // beside Play, the first button
   menu.controlsPanel = eng::Ref<ControlsPanel>(&ControlsPanel::build(canvas, nullptr));
   const menu::LoadingPanel loading = menu::loadingPanel(canvas, "loadingSlider");

@@ -1,5 +1,7 @@
 #include "game/scenes/MenuLook.h"
 
+#include "engine/ui/FocusGroup.h"
+
 namespace game::menu {
 
 namespace ui = eng::ui;
@@ -33,6 +35,7 @@ LoadingPanel loadingPanel(eng::GameObject& canvas, const std::string& barName) {
   eng::Image& bar = ui::image(panel.gameObject(), barName, {0.5f, 0.5f}, {0, -10}, {600, 24}, kAccent);
   bar.fillMethod = eng::FillMethod::Horizontal;
   bar.setFillAmount(0.0f);
+  panel.gameObject().addComponent<eng::FocusGroup>();  // over the menu, it takes the menu's keys
   panel.gameObject().setActive(false);
   return {&panel.gameObject(), &bar};
 }

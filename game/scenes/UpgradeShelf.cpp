@@ -8,6 +8,7 @@
 #include "game/content/MenuSounds.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/ShowWithDialogs.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/ui/UIManager1.h"
 
 namespace game {
@@ -84,12 +85,18 @@ void buildUpgradeShelf(eng::GameObject& canvas, UIManager1& hud) {
   ui::text(pop.gameObject(), "popUpText", {0.5f, 0.5f}, {0, 10}, {500, 100},
            "The bazooka costs 25 coins. Win missions for coins: it is free once the fourth mission is open.", 22.0f);
   menu::button(pop.gameObject(), "OK", {0.5f, 0.0f}, {0, 50}, {200, 60}, "OK", hud, "OK");
+  eng::FocusGroup& popKeys = pop.gameObject().addComponent<eng::FocusGroup>();
+  popKeys.onCancel = {eng::Ref<eng::Component>(&hud), "OK", {}};
   pop.gameObject().setActive(false);
   hud.popUp = &pop.gameObject();
 
   ShowWithDialogs& beside = canvas.addComponent<ShowWithDialogs>();
   beside.panel = &shelf;
   beside.dialogs = {hud.pauseDailog, hud.gameWinDailog};
+  // The keys reach the shelf's buttons from either dialog.
+  for (const auto& d : beside.dialogs)
+    if (eng::GameObject* g = d.get())
+      if (eng::FocusGroup* keys = g->getComponent<eng::FocusGroup>()) keys->alsoHolds.push_back(&shelf);
 }
 
 }  // namespace game

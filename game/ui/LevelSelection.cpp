@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/ProgressKeys.h"
 #include "game/gameplay/SceneNames.h"
@@ -29,6 +30,11 @@ void LevelSelection::start() {
       if (eng::Transform* lock = button.transform().find("Lock" + std::to_string(i + 1)))
         lock->gameObject().setActive(false);
     }
+    // Return (the first focus) starts the newest open mission.
+    if (n > 0)
+      if (eng::Transform* canvas = list->parent())
+        if (auto* keys = canvas->gameObject().getComponent<eng::FocusGroup>())
+          keys->defaultControl = list->child(static_cast<size_t>(n - 1))->gameObject().getComponent<eng::Button>();
   }
   myAudio = gameObject().getComponent<eng::AudioSource>();
   if (SendMsgAndroidUtil* h = SendMsgAndroidUtil::Instance()) h->LoadScene("LevelSelection");
@@ -58,11 +64,11 @@ void LevelSelection::update() {
     BackButton();
     return;
   }
-  // Keys press the mission buttons, as a click would: a locked one does nothing.
+  // Digit keys press the mission buttons, as a click would: a locked one does
+  // nothing. Return and Space press the focused button (MenuKeys).
   int pick = 0;
   for (int i = 0; i < 10; ++i)
     if (in.getKeyDown(inputs::kKeyDigits[i])) pick = i + 1;
-  if (in.getKeyDown(inputs::kKeyConfirm) || in.getButtonDown(inputs::kJump)) pick = unlockLevels_;
   eng::Transform* list = levels.get();
   if (pick < 1 || !list || pick > static_cast<int>(list->childCount())) return;
   if (eng::Button* b = list->child(static_cast<size_t>(pick - 1))->gameObject().getComponent<eng::Button>()) b->press();

@@ -17,12 +17,6 @@ void MainMenu::start() {
   if (SendMsgAndroidUtil* h = SendMsgAndroidUtil::Instance()) h->LoadScene("MainMenu");
 }
 
-void MainMenu::update() {
-  if (const ControlsPanel* p = controlsPanel.get(); p && p->isOpen()) return;
-  eng::Input& in = eng::input();
-  if (in.getKeyDown(inputs::kKeyConfirm) || in.getButtonDown(inputs::kJump)) PlayButton();
-}
-
 void MainMenu::fixedUpdate() {
   if (!asyncLevelLoad) return;
   if (eng::Image* bar = loadingSlider.get())

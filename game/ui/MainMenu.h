@@ -1,4 +1,4 @@
-// The main menu: the play button (also Return, Space, a controller's A)
+// The main menu: the play button (the first focus of Return, Space, a controller's A)
 // leads to the mission select behind a
 // loading panel whose bar follows the background load; on the desktop a quit
 // button ends the game; the controls button opens the controls screen over
@@ -28,7 +28,6 @@ class MainMenu : public eng::Script<MainMenu> {
   eng::Ref<ControlsPanel> controlsPanel;
 
   void start() override;
-  void update() override;
   void fixedUpdate() override;
 
   void PlayButton();

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/InputNames.h"
@@ -91,36 +92,15 @@ void UIManager1::update() {
     focusLosses_ = losses;
     focusLost();
   }
+  // The dialogs' own keys (Return on the focused button, Escape on the pause
+  // dialog resumes) are MenuKeys'; pausing is for a running mission with no
+  // dialog or panel up, so the key that closes one never opens another.
   eng::Input& in = eng::input();
-  if (in.getKeyDown(inputs::kKeyConfirm) || in.getKeyDown(inputs::kKeyConfirmAlt)) confirmDialog();
-  const bool escape = in.getKeyDown(inputs::kKeyEscape);
-  if (paused_ && escape)
-    ResumeGame();
-  else if (!paused_ && (escape || in.getKeyDown(inputs::kKeyBack)) && missionRunning())
+  eng::UiSystem* ui = eng::UiSystem::current();
+  const bool dialogUp = ui && ui->activeGroup();
+  if (!paused_ && !dialogUp && (in.getKeyDown(inputs::kKeyEscape) || in.getKeyDown(inputs::kKeyBack)) &&
+      missionRunning())
     PauseGame();
-}
-
-void UIManager1::confirmDialog() {
-  if (asyncLevelLoad) return;
-  const GameManager* gm = gameObject().getComponent<GameManager>();
-  // Topmost first: the bazooka news opens over the win dialog.
-  const eng::GameObject* dialogs[] = {bazokaDailog.get(), gameWinDailog.get(), gameLoseDailog.get(), pauseDailog.get(),
-                                      helpDailog.get(), storyDailog.get(), gm ? gm->missionDailog.get() : nullptr};
-  for (const eng::GameObject* d : dialogs) {
-    if (!d || !d->activeInHierarchy()) continue;
-    if (d == helpDailog.get())
-      if (const eng::GameObject* ok = okBtn.get(); ok && !ok->activeSelf()) {
-        FinishInstruction();
-        return;
-      }
-    for (const eng::Transform* child : d->transform().children()) {
-      eng::Button* b = child->gameObject().getComponent<eng::Button>();
-      if (!b || !child->gameObject().activeSelf() || !b->interactable()) continue;
-      b->press();
-      return;
-    }
-    return;  // a dialog with no button shown yet (the story before its OK) takes the key
-  }
 }
 
 void UIManager1::focusLost() {

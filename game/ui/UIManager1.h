@@ -141,10 +141,6 @@ class UIManager1 : public eng::Script<UIManager1> {
   eng::Routine StoryDelayBtn();
   eng::Routine Typer();
   eng::Routine Loading(std::string LevelName);
-  // Return, Space or a controller's A: the topmost open dialog's default
-  // button (its first shown button) is pressed, as a click would; on the
-  // instructions still being typed, the typing is finished instead.
-  void confirmDialog();
   void changeScene(const eng::Ref<eng::GameObject>& dialog, const char* field, const WayOut& way);
   void loadFailed();
   void setVehicleControl(bool on);

@@ -54,6 +54,9 @@ TEST_F(SettingsStoreTest, RoundTripInAFileOfItsOwn) {
     EXPECT_TRUE(s.setNumber(SettingsStore::kMasterVolume, 0.25));
     EXPECT_TRUE(s.setNumber(SettingsStore::kMusicVolume, 0.0));
     EXPECT_FALSE(s.setNumber(SettingsStore::kEffectsVolume, std::nan("")));
+    s.setFlag(SettingsStore::kMouseInvertY, true);
+    s.setFlag(SettingsStore::kVsync, false);
+    s.setNumber(SettingsStore::kFrameCap, 30);
     ASSERT_TRUE(s.save());
   }
   EXPECT_TRUE(fs::exists(dir / "settings.json"));
@@ -63,6 +66,11 @@ TEST_F(SettingsStoreTest, RoundTripInAFileOfItsOwn) {
   EXPECT_EQ(again.number(SettingsStore::kMasterVolume, 1.0), 0.25);
   EXPECT_EQ(again.number(SettingsStore::kMusicVolume, 1.0), 0.0);
   EXPECT_EQ(again.number(SettingsStore::kEffectsVolume, 0.75), 0.75);
+  EXPECT_TRUE(again.flag(SettingsStore::kMouseInvertY, false));
+  EXPECT_FALSE(again.flag(SettingsStore::kVsync, true));
+  EXPECT_FALSE(again.has(SettingsStore::kFullscreen));
+  EXPECT_TRUE(again.flag(SettingsStore::kFullscreen, true)) << "unset: the caller's default";
+  EXPECT_EQ(again.number(SettingsStore::kFrameCap, 60), 30);
 }
 
 TEST_F(SettingsStoreTest, ADamagedFileMeansDefaultsAndTheNextSaveMendsIt) {

@@ -139,6 +139,7 @@ TEST(DesktopControlsGate, DevicesHoldTheRobotsButtonsOnlyWhileTheyAreShown) {
       SCOPED_TRACE(std::string(c.input) + " by device input " + std::to_string(i));
       GamePlayHarness h({{keys::kStoryBox, 1}});
       h.load();
+      h.hud().HelpOK();  // the instructions' dialog, while up, has the devices
       eng::DeviceInput dev;
       dev.setBindings(desktopBindings(), eng::input());
       auto feed = [&](const SDL_Event& e) { dev.handle(e, eng::input(), nullptr, {1280, 720}, {1, 1}); };

@@ -176,3 +176,78 @@ TEST(DialogKeys, ConfirmWhileTheInstructionsTypeOnlyFinishesThem) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Under the pause dialog the keys are the dialog's: Tab and the arrows move
+// its focus, Space presses the focused button; none of them reaches the robot.
+TEST(DialogKeys, UnderPauseTabArrowsAndSpaceWorkTheDialogNotTheRobot) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.hud().HelpOK();
+  h.run(0.1);
+  const PlayerController* robot = h.obj("RobotBody")->getComponent<PlayerController>();
+  eng::Input& in = h.engine().input();
+  auto tap = [&](const char* key) {
+    in.pressKey(key);
+    h.engine().frame(0.02f);
+  };
+  tap(inputs::kKeyEscape);
+  ASSERT_TRUE(h.hud().paused());
+  auto* ui = eng::UiSystem::current();
+  ASSERT_NE(ui, nullptr);
+  auto focused = [&] { return ui->focused() ? ui->focused()->gameObject().name() : std::string(); };
+  EXPECT_EQ(focused(), "ResumeGame");
+  tap(inputs::kKeyNextControl);  // the Tab key, which in play also makes the shooting-mode key
+  EXPECT_EQ(focused(), "RestartGame");
+  EXPECT_FALSE(robot->inShootingMode()) << "Tab under the pause dialog is not the shooting-mode key";
+  tap(inputs::kKeyShootingMode);
+  EXPECT_FALSE(robot->inShootingMode());
+  tap(inputs::kKeyUp);
+  EXPECT_EQ(focused(), "ResumeGame");
+  // Space held on the keyboard would jump: under the dialog it feeds no Jump.
+  in.setButton(inputs::kJump, eng::InputSource::Keyboard, true);
+  in.setAxis(inputs::kVertical, eng::InputSource::Keyboard, 1.0f);
+  tap(inputs::kKeyConfirmAlt);
+  EXPECT_FALSE(in.getButton(inputs::kJump));
+  EXPECT_EQ(in.getAxis(inputs::kVertical), 0.0f);
+  EXPECT_FALSE(h.hud().paused()) << "Space pressed the focused Resume";
+  in.setButton(inputs::kJump, eng::InputSource::Keyboard, false);
+  in.setAxis(inputs::kVertical, eng::InputSource::Keyboard, 0.0f);
+  h.engine().frame(0.02f);
+  // Back in the mission, the shooting-mode key works again.
+  tap(inputs::kKeyShootingMode);
+  h.engine().frame(0.02f);
+  EXPECT_TRUE(robot->inShootingMode());
+}
+
+// Escape and the controller's B back out of the dialogs where that is safe,
+// and never open the pause dialog with the same key.
+TEST(DialogKeys, BackingOutClosesTheTopDialogOnly) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.hud().HelpOK();
+  h.run(0.1);
+  eng::Input& in = h.engine().input();
+  for (const char* key : {inputs::kKeyEscape, inputs::kKeyPadCancel}) {
+    SCOPED_TRACE(key);
+    h.hud().PauseGame();
+    h.engine().frame(0.02f);
+    in.pressKey(key);
+    h.engine().frame(0.02f);
+    h.engine().frame(0.02f);
+    EXPECT_FALSE(h.hud().paused());
+    EXPECT_FALSE(h.active("pauseDailog"));
+  }
+  // The lose dialog has no safe way back: Escape leaves it up.
+  h.hud().GameOverUI(false);
+  h.engine().frame(0.02f);
+  in.pressKey(inputs::kKeyEscape);
+  h.engine().frame(0.02f);
+  EXPECT_TRUE(h.active("gameLoseDailog"));
+  EXPECT_FALSE(h.active("pauseDailog"));
+}
+
+}  // namespace
+}  // namespace game

@@ -188,9 +188,14 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
     {
       GamePlayHarness h({{keys::kUnlockLevels, 10}});
       enter(h, scene);
+      // The settings overlay stays in the scene: its buttons are tried in the settings tests.
       h.engine().forEachObject([&](const eng::GameObject& g) {
-        // Buttons of a hidden overlay (the controls screen) are its own test's.
-        if (g.getComponent<eng::Button>() && g.activeInHierarchy()) names.push_back(g.name());
+        // Buttons of a hidden overlay (the controls screen) and of the
+        // settings panel are their own tests'.
+        bool settings = g.name() == "SettingsButton";
+        for (const eng::Transform* t = &g.transform(); t; t = t->parent())
+          settings = settings || t->gameObject().name() == "SettingsCanvas";
+        if (g.getComponent<eng::Button>() && g.activeInHierarchy() && !settings) names.push_back(g.name());
       });
     }
     EXPECT_GE(names.size(), 2u) << scene;
@@ -220,7 +225,7 @@ TEST(FrontEnd, KeysWorkTheMenus) {
   {
     GamePlayHarness h;
     enter(h, scenes::kMainMenu);
-    h.engine().input().pressButton(inputs::kJump);
+    h.engine().input().pressKey(inputs::kKeyConfirmAlt);  // Space, like Return, presses the first focus
     h.engine().frame(1.0f / 60.0f);
     EXPECT_EQ(GamePlayHarness::count("ClickPlayButton"), 1);
     EXPECT_TRUE(runUntilScene(h, scenes::kLevelSelection));

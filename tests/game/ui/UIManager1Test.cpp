@@ -159,7 +159,9 @@ TEST(UIManager1Pause, EscapeAndBackKeyPauseARunningMission) {
   press(inputs::kKeyBack);
   EXPECT_TRUE(h.hud().paused());
   press(inputs::kKeyBack);
-  EXPECT_TRUE(h.hud().paused()) << "the back key only pauses";
+  EXPECT_FALSE(h.hud().paused()) << "the back key backs out of the pause dialog as Escape does";
+  press(inputs::kKeyBack);
+  EXPECT_TRUE(h.hud().paused());
   h.hud().ResumeGame();
   eng::Application::setFocused(false);
   h.engine().frame(0.02f);
