@@ -27,14 +27,15 @@ void PlaneScript::ReduceEnemyHealth(float damage) {
   enemyHealth -= damage;
   if (eng::Slider* s = healthSlider.get()) s->setValue(enemyHealth);
   if (enemyHealth > 0.0f) return;
-  if (!dead_) CombatEvents::current().raise({.kind = CombatEventKind::Kill, .where = transform().position(), .amount = damage});
+  const bool firstDeath = !dead_;
+  if (firstDeath) CombatEvents::current().raise({.kind = CombatEventKind::Kill, .where = transform().position(), .amount = damage});
   dead_ = true;
   if (eng::GameObject* canvas = mainCanvas.get()) canvas->setActive(false);
   disableTargetCollider(gameObject());
   transform().setParent(nullptr, true);
   if (GameManager* gm = GameManager::instance.get()) gm->updateSubObjective();
   spawnBlast(blast, transform());
-  effects::killEffect(gameObject());
+  if (firstDeath) effects::killEffect(gameObject());  // one fire per wreck, however often it is hit after
   eng::engine().destroy(gameObject(), 3.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/cameras/ImpactShake.h"
 #include "game/combat/EnemyFireGrounded.h"
+#include "game/combat/PlaneScript.h"
 #include "game/gameplay/ProgressKeys.h"
 #include "tests/game/GamePlayHarness.h"
 
@@ -60,6 +61,26 @@ TEST(KillEffect, TheWreckDarkensAndBurnsAndANearKillJoltsTheCamera) {
     EXPECT_FALSE(jolt.shaking());
     EXPECT_EQ(jolt.transform().localPosition(), eng::Vec3(0.0f));  // back at rest
   }
+}
+
+// An aircraft's death steps run again on every hit it takes while it falls;
+// its wreck still burns with one fire, not one per hit.
+TEST(KillEffect, AFallingAircraftHitAgainKeepsOneFire) {
+  testing::GamePlayHarness h({{keys::kStoryBox, 1}, {keys::kActiveLevel, 3}});  // the fourth mission's aircraft
+  h.load();
+  h.hud().HelpOK();
+  h.run(0.5);
+  std::vector<PlaneScript*> aircraft;
+  h.engine().findObjectsOfType(aircraft);
+  ASSERT_FALSE(aircraft.empty());
+  PlaneScript& plane = *aircraft.front();
+  for (int hit = 0; hit < 3; ++hit) {
+    plane.ReduceEnemyHealth(10000.0f);
+    h.engine().frame(0.02f);
+  }
+  int fires = 0;
+  for (eng::Transform* child : plane.transform().children()) fires += child->gameObject().name() == "WreckFire";
+  EXPECT_EQ(fires, 1);
 }
 
 }  // namespace
