@@ -37,9 +37,9 @@ eng::BuildSteps buildSampleScene(eng::Scene&) {
       {"Fire guns", "left mouse, J, right trigger"},
       {"Fire missile", "right mouse, K, B"},
       {"Jump", "Space, A"},
-      {"Shooting mode", "Q or Tab"},
-      {"Stomp", "G"},
-      {"Car / plane / robot", "the buttons on screen"},
+      {"Shooting mode", "Q or Tab, right stick press"},
+      {"Stomp", "G, left stick press"},
+      {"Car / plane / robot", "V car, T plane; Y, LB; on screen"},
       {"Pause", "Escape, Start"},
   };
   float y = -110.0f;
