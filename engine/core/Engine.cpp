@@ -717,7 +717,7 @@ void Engine::frame(float realDt) {
   // Messages from the host arrive between frames.
   deliverMessages();
   // 1. Input: this frame's button states; "went down" lasts this frame only.
-  input_.latch();
+  input_.latch(clamped);
   // 2. A finished background load becomes the scene; pending starts run.
   stepBackgroundLoad();
   activateLoadedScene();

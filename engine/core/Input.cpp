@@ -114,7 +114,8 @@ void Input::releaseSource(InputSource s) {
   for (auto& a : axes_) a.source[static_cast<int>(s)] = 0.0f;
 }
 
-void Input::latch() {
+void Input::latch(float frameSeconds) {
+  const float rate = std::isfinite(frameSeconds) && frameSeconds > 0.0f ? frameSeconds / kRateFrameSeconds : 0.0f;
   auto latchButtons = [](std::vector<Button>& v, bool menuHold) {
     for (auto& b : v) {
       const bool gate = b.deviceGate && !menuHold;
@@ -134,7 +135,7 @@ void Input::latch() {
     for (int i = 0; i < kSources; ++i)
       if (!(menuHold_ && isDevice(i)) && std::fabs(a.source[i]) > std::fabs(best)) best = a.source[i];
     // Relative axes report the movement since the last frame, unclamped.
-    a.value = a.relative ? a.delta + best : best;
+    a.value = a.relative ? a.delta + best * rate : best;
     a.delta = 0.0f;
   }
 }

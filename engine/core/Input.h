@@ -72,8 +72,13 @@ class Input {
   // Told of every UI button pressed, recorded or not: the game's click.
   std::function<void(const std::string& object)> onUiClick;
 
-  // The frame's input phase.
-  void latch();
+  // The frame's input phase, `frameSeconds` of real time after the last.
+  // A value held on a relative axis (a stick on the look axes, beside the
+  // mouse's per-frame movement) is a rate: it moves that much per frame at
+  // kRateFrameSeconds, and in proportion to the frame's time otherwise, so a
+  // stick turns the view as fast at 30 or 144 frames a second as at 60.
+  static constexpr float kRateFrameSeconds = 1.0f / 60.0f;
+  void latch(float frameSeconds = kRateFrameSeconds);
   void reset();
 
  private:

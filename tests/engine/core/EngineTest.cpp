@@ -425,6 +425,26 @@ TEST_F(EngineTest, AxesCombineSourcesAndStayInRange) {
   EXPECT_FLOAT_EQ(input().getAxis("Mouse X"), 0.0f);
 }
 
+// A stick held on a look axis turns the view at one speed whatever the frame
+// rate: its value is a rate, tuned per 60th of a second, while the mouse's
+// movement stays the movement of the frame.
+TEST_F(EngineTest, AStickOnALookAxisIsARateAndTheMouseStaysAMove) {
+  input().addAxisDelta("Mouse X", 0.0f);  // a relative axis, as the mouse makes it
+  input().setAxis("Mouse X", InputSource::Gamepad, 1.0f);
+  const struct {
+    float frame;
+    float perFrame;
+  } cases[] = {{1.0f / 60.0f, 1.0f}, {1.0f / 30.0f, 2.0f}, {1.0f / 120.0f, 0.5f}};
+  for (const auto& c : cases) {
+    e.frame(c.frame);
+    EXPECT_NEAR(input().getAxis("Mouse X"), c.perFrame, 1e-4f) << c.frame;
+  }
+  input().setAxis("Mouse X", InputSource::Gamepad, 0.0f);
+  input().addAxisDelta("Mouse X", 3.0f);
+  e.frame(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(input().getAxis("Mouse X"), 3.0f);
+}
+
 class Receiver : public Script<Receiver> {
  public:
   static void registerMethods(MethodsOf<Receiver>& m) { m.add("Reward", &Receiver::Reward); }
