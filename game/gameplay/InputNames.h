@@ -36,9 +36,11 @@ inline constexpr const char* kKeyChangeCar = "v";          // the car button, an
 inline constexpr const char* kKeyConfirm = "return";
 inline constexpr const char* kKeyConfirmAlt = "space";  // the dialogs' confirm beside Return
 inline constexpr const char* kKeyDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
-// The focus of the menus and dialogs: the arrows (a controller's d-pad feeds
-// the same keys), Tab and Shift+Tab; a controller's B backs out beside
-// Escape and the phone's back key.
+// The focus of the menus and dialogs, the controls screen's too: the arrows
+// (a controller's d-pad feeds the same keys), Tab and Shift+Tab; a
+// controller's A feeds Return, and its B backs out beside Escape and the
+// phone's back key. These are the menus' only names for those buttons (the
+// game's actions read the virtual buttons instead).
 inline constexpr const char* kKeyUp = "up";
 inline constexpr const char* kKeyDown = "down";
 inline constexpr const char* kKeyLeft = "left";
@@ -46,16 +48,7 @@ inline constexpr const char* kKeyRight = "right";
 inline constexpr const char* kKeyNextControl = "tab";
 inline constexpr const char* kKeyShift = "left shift";
 inline constexpr const char* kKeyShiftRight = "right shift";
-inline constexpr const char* kKeyPadCancel = "pad back";
-
-// A controller's buttons as raw keys, for the menus and panels (the game's
-// actions read the virtual buttons instead).
-inline constexpr const char* kPadConfirm = "pad-a";
 inline constexpr const char* kPadCancel = "pad-b";
-inline constexpr const char* kPadUp = "pad-dpup";
-inline constexpr const char* kPadDown = "pad-dpdown";
-inline constexpr const char* kPadLeft = "pad-dpleft";
-inline constexpr const char* kPadRight = "pad-dpright";
 
 // The plane: its throttle axis (keys and the right stick move the throttle
 // slider), and the key of the plane button and of the robot button of the

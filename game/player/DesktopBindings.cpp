@@ -223,18 +223,12 @@ eng::InputBindings bindingTable(const ActionBindings& bindings) {
                       {SDL_CONTROLLER_AXIS_RIGHTY, kMouseY, -2.0f, kStickDeadZone}};
   t.controllerButtons = {{SDL_CONTROLLER_BUTTON_START, kKeyEscape, true},
                          {SDL_CONTROLLER_BUTTON_A, kKeyConfirm, true},
-                         {SDL_CONTROLLER_BUTTON_A, kPadConfirm, true},
                          {SDL_CONTROLLER_BUTTON_B, kPadCancel, true},
-                         {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp, true},
-                         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown, true},
-                         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft, true},
-                         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight, true},
                          // The menus' focus moves with the d-pad as with the arrows.
                          {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp, true},
                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown, true},
                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft, true},
-                         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight, true},
-                         {SDL_CONTROLLER_BUTTON_B, kKeyPadCancel, true}};
+                         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight, true}};
   const auto& actions = bindableActions();
   for (size_t i = 0; i < actions.size() && i < bindings.size(); ++i) {
     const BindableAction& a = actions[i];

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ui/SettingsApply.h"
 
 namespace game {
 
@@ -75,7 +76,10 @@ void PlayerBindings::useDevices(eng::DeviceInput* devices) {
 }
 
 void PlayerBindings::install() const {
-  if (devices_) devices_->setBindings(bindingTable(bindings_), eng::engine().input());
+  // With the look speed of the settings, so a rebinding keeps it.
+  if (devices_)
+    devices_->setBindings(settings::tunedBindings(bindingTable(bindings_), eng::SettingsStore::global()),
+                          eng::engine().input());
 }
 
 void PlayerBindings::changed() {

@@ -38,7 +38,8 @@ class PlayerBindings {
   // the controls screen captures from. Setting it installs the table.
   void useDevices(eng::DeviceInput* devices);
   eng::DeviceInput* devices() const { return devices_; }
-  // Installs the table on that device input.
+  // Installs the table on that device input, with the look speed and
+  // invert-Y of the run's settings (SettingsStore::global()) folded in.
   void install() const;
   // The names kept in the settings file.
   eng::SettingsStore::BindingLists lists() const;

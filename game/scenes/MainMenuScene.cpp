@@ -11,7 +11,6 @@
 #include "game/scenes/GameMap.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/ConfirmHint.h"
-#include "game/ui/ControlsPanel.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/ButtonClicks.h"
 #include "game/ui/MenuKeys.h"
@@ -59,9 +58,7 @@ eng::BuildSteps buildMainMenuScene(eng::Scene&) {
   ui::image(settingsButton.gameObject(), "SettingsButtonIcon", {0.0f, 0.5f}, {18, 0}, {40, 40}, eng::Vec4{1}, "IconGear")
       .raycastTarget = false;
   menu::button(canvas, "QuitButton", {0.5f, 0.5f}, {0, -245}, {320, 70}, "Quit", menu, "QuitButton");
-  menu::button(canvas, "ControlsButton", {0.5f, 0.5f}, {0, -325}, {320, 60}, "Controls", menu, "ControlsButton");
   ConfirmHint::attach(canvas);  // beside Play, the first button
-  menu.controlsPanel = eng::Ref<ControlsPanel>(&ControlsPanel::build(canvas, nullptr));
   const menu::LoadingPanel loading = menu::loadingPanel(canvas, "loadingSlider");
   menu.LoadingDailog = loading.panel;
   menu.loadingSlider = loading.bar;

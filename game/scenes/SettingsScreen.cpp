@@ -9,6 +9,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/content/Icons.h"
 #include "game/scenes/MenuLook.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/SettingsApply.h"
 
 namespace game {
@@ -22,7 +23,7 @@ namespace {
 
 constexpr float kRowHeight = 74.0f;
 
-// The tabs' pictures: a speaker, an eye, a landscape and a screen.
+// The tabs' pictures: a speaker, an eye, a landscape, a screen and a controller.
 void registerSettingsIcons() {
   using L = eng::SpriteLibrary;
   if (L::find("IconSound")) return;
@@ -36,6 +37,11 @@ void registerSettingsIcons() {
                            L::ellipse({0.66f, 0.7f}, {0.86f, 0.9f}, w)}});
   L::add("IconScreen", {{L::rect({0.06f, 0.3f}, {0.94f, 0.88f}, w, 0.08f), L::rect({0.12f, 0.36f}, {0.88f, 0.82f}, Vec4{0.1f, 0.12f, 0.16f, 1}),
                          L::rect({0.44f, 0.14f}, {0.56f, 0.3f}, w), L::rect({0.26f, 0.08f}, {0.74f, 0.16f}, w, 0.3f)}});
+  const Vec4 hole{0.1f, 0.12f, 0.16f, 1};
+  L::add("IconControls", {{L::rect({0.04f, 0.26f}, {0.96f, 0.72f}, w, 0.4f), L::ellipse({0.1f, 0.14f}, {0.38f, 0.48f}, w),
+                           L::ellipse({0.62f, 0.14f}, {0.9f, 0.48f}, w), L::rect({0.2f, 0.44f}, {0.28f, 0.64f}, hole),
+                           L::rect({0.14f, 0.5f}, {0.34f, 0.58f}, hole), L::ellipse({0.62f, 0.52f}, {0.72f, 0.62f}, hole),
+                           L::ellipse({0.74f, 0.4f}, {0.84f, 0.5f}, hole)}});
 }
 
 struct Rows {
@@ -175,6 +181,17 @@ SettingsPanel& buildSettingsPanel() {
     screen.toggle(S::kVsync, "Vsync");
     screen.choice(S::kFrameCap, "Frame cap", {30, 60, 120, 0}, {"30", "60", "120", "\xE2\x88\x9E"});
     screen.toggle(S::kFrameStats, "Frame stats");
+  }
+  {
+    // The controls screen covers the settings while open; its Back shows them again.
+    eng::GameObject& page = addSettingsPage(panel, "Controls", "IconControls");
+    ui::text(page, "settingsControlsText", {0.5f, 1.0f}, {0, -70}, {760, 90},
+             "Keys, mouse buttons, controller buttons and sticks: choose what each action is on.", 24.0f, Vec4{1});
+    eng::Button& open = menu::button(page, "settingsOpenControls", {0.5f, 1.0f}, {0, -170}, {380, 64}, "Change controls",
+                                     panel, "OpenControls");
+    ui::image(open.gameObject(), "settingsOpenControlsIcon", {0.0f, 0.5f}, {16, 0}, {40, 40}, Vec4{1}, "IconControls")
+        .raycastTarget = false;
+    panel.controls = eng::Ref<ControlsPanel>(&ControlsPanel::build(canvas, &root));
   }
   root.setActive(false);
   return panel;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/gameplay/InputNames.h"
 #include "game/player/DesktopBindings.h"
 #include "game/player/PlayerBindings.h"
 #include "game/scenes/MenuLook.h"
@@ -18,12 +18,10 @@ namespace {
 
 const eng::Vec4 kBackdrop{0.03f, 0.04f, 0.06f, 1.0f};
 const eng::Vec4 kCell{0.12f, 0.15f, 0.21f, 0.95f};
-const eng::Vec4 kSelected{0.30f, 0.42f, 0.62f, 1.0f};
 const eng::Vec4 kWaiting{0.55f, 0.45f, 0.15f, 1.0f};
 const eng::Vec4 kClash{0.95f, 0.35f, 0.3f, 1.0f};
 const eng::Vec4 kText{1.0f};
 
-constexpr int kColumns = 2;
 constexpr float kRowTop = 236.0f, kRowStep = 32.0f, kRowHeight = 29.0f;
 
 eng::Text* labelOf(const eng::Button* b) {
@@ -52,10 +50,16 @@ std::string listOf(const std::vector<DeviceBinding>& list, bool controller) {
 }  // namespace
 
 ControlsPanel& ControlsPanel::build(eng::GameObject& canvas, eng::GameObject* returnTo) {
-  eng::Image& back = ui::image(canvas, "ControlsScreen", {0.5f, 0.5f}, {0, 0}, {1280, 720}, kBackdrop);
-  back.raycastTarget = true;  // the menu under it takes no clicks
+  // The whole screen, however wide; what lies under it takes no clicks.
+  eng::Image& back = ui::image(canvas, "ControlsScreen", {0.5f, 0.5f}, {0, 0}, {6000, 3000}, kBackdrop);
+  back.raycastTarget = true;
   eng::GameObject& root = back.gameObject();
   ControlsPanel& panel = root.addComponent<ControlsPanel>();
+  // The cells, Reset and Back move with the focus of every other screen;
+  // Escape, B and the phone's back key close it. While a cell waits, the
+  // device input takes the next press before the focus can see it.
+  // The first focus is the first action's keyboard cell.
+  root.addComponent<eng::FocusGroup>().onCancel = {eng::Ref<eng::Component>(&panel), "Close", {}};
   if (returnTo) panel.returnTo = eng::Ref<eng::GameObject>(returnTo);
   ui::text(root, "ControlsTitle", {0.5f, 0.5f}, {0, 318}, {600, 50}, "Controls", 40.0f, menu::kAccent);
   ui::text(root, "ControlsHeadAction", {0.5f, 0.5f}, {-430, 275}, {300, 30}, "Action", 20.0f, menu::kMuted,
@@ -97,8 +101,6 @@ bool ControlsPanel::isOpen() const { return gameObject().activeInHierarchy(); }
 void ControlsPanel::Open() {
   gameObject().setActive(true);
   if (eng::GameObject* r = returnTo.get()) r->setActive(false);
-  selRow_ = 0;
-  selColumn_ = 0;
   statusText_.clear();
   lastDevice_ = -1;
   refresh();
@@ -126,8 +128,6 @@ void ControlsPanel::ResetDefaults() {
 
 void ControlsPanel::startWaiting(int row, int column) {
   if (row < 0 || size_t(row) >= rows.size()) return;
-  selRow_ = row;
-  selColumn_ = column;
   eng::DeviceInput* d = devices();
   if (!d) {
     statusText_ = "No keyboard or controller reaches this run";
@@ -172,31 +172,9 @@ void ControlsPanel::finishWaiting() {
       const bool left = listOf(PlayerBindings::get().current()[size_t(l)], b->onController()).empty();
       statusText_ += std::string(" (taken from ") + other.label + (left ? ", now unbound)" : ")");
     }
-    selColumn_ = b->onController() ? 1 : 0;
     eng::Log::info("Bound " + b->name() + " to " + action.id);
   }
   refresh();
-}
-
-eng::Button* ControlsPanel::cell(int row, int column) const {
-  if (row == int(rows.size())) return column == 0 ? resetButton.get() : backButton.get();
-  if (row < 0 || row > int(rows.size())) return nullptr;
-  return column == 0 ? rows[size_t(row)].keys.get() : rows[size_t(row)].pad.get();
-}
-
-void ControlsPanel::moveSelection(int dRow, int dColumn) {
-  const int count = int(rows.size()) + 1;
-  selRow_ = (selRow_ + dRow + count) % count;
-  selColumn_ = (selColumn_ + dColumn + kColumns) % kColumns;
-  refresh();
-}
-
-void ControlsPanel::activateSelection() {
-  if (selRow_ == int(rows.size())) {
-    if (eng::Button* b = cell(selRow_, selColumn_)) b->press();
-    return;
-  }
-  startWaiting(selRow_, selColumn_);
 }
 
 void ControlsPanel::update() {
@@ -204,18 +182,7 @@ void ControlsPanel::update() {
     finishWaiting();
     return;
   }
-  eng::Input& in = eng::input();
-  if (int(in.lastDevice()) != lastDevice_) refresh();
-  using namespace inputs;
-  if (in.getKeyDown(kKeyEscape) || in.getKeyDown(kPadCancel)) {
-    Close();
-    return;
-  }
-  if (in.getKeyDown(kKeyUp) || in.getKeyDown(kPadUp)) moveSelection(-1, 0);
-  if (in.getKeyDown(kKeyDown) || in.getKeyDown(kPadDown)) moveSelection(1, 0);
-  if (in.getKeyDown(kKeyLeft) || in.getKeyDown(kPadLeft)) moveSelection(0, -1);
-  if (in.getKeyDown(kKeyRight) || in.getKeyDown(kPadRight)) moveSelection(0, 1);
-  if (in.getKeyDown(kKeyConfirm)) activateSelection();
+  if (int(eng::input().lastDevice()) != lastDevice_) refresh();
 }
 
 void ControlsPanel::refresh() {
@@ -229,7 +196,7 @@ void ControlsPanel::refresh() {
       if (!clash.empty()) t->text += std::string("  (also ") + actions[size_t(clash.front())].label + ")";
       t->color = clash.empty() ? kText : kClash;
     }
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < 2; ++column) {
       eng::Button* b = column == 0 ? r.keys.get() : r.pad.get();
       if (!b) continue;
       const bool waitingHere = waitingRow_ == int(i) && waitingColumn_ == column;
@@ -244,13 +211,9 @@ void ControlsPanel::refresh() {
       }
       setLabel(b, text, color);
       if (eng::Image* img = b->gameObject().getComponent<eng::Image>())
-        img->color = waitingHere ? kWaiting : (selRow_ == int(i) && selColumn_ == column ? kSelected : kCell);
+        img->color = waitingHere ? kWaiting : kCell;
     }
   }
-  for (int column = 0; column < kColumns; ++column)
-    if (eng::Button* b = cell(int(rows.size()), column))
-      if (eng::Image* img = b->gameObject().getComponent<eng::Image>())
-        img->color = selRow_ == int(rows.size()) && selColumn_ == column ? kSelected : menu::kButton;
   // The hints name the keys of the device last used; touch needs none.
   const eng::InputSource device = eng::input().lastDevice();
   lastDevice_ = int(device);

@@ -1,7 +1,9 @@
 // The controls screen: an overlay listing every action the player can bind
 // with what it is bound to on the keyboard and mouse and on a controller.
-// Choosing a binding (a click, a tap, the arrows and Return, or the d-pad
-// and A) waits for the next key, mouse button, controller button or stick
+// It is reached from the settings' Controls page and covers the settings
+// while open. Its cells, Reset and Back are one focus group like any other
+// screen's. Choosing a binding (a click, a tap, the arrows and Return, or the
+// d-pad and A) waits for the next key, mouse button, controller button or stick
 // move and binds it; Escape or the controller's B gives up waiting. A
 // binding another action used in the same form already had moves over: that
 // action's row says it lost it (and reads "unbound" when it had nothing else
@@ -62,13 +64,9 @@ class ControlsPanel : public eng::Script<ControlsPanel> {
   void startWaiting(int row, int column);
   void stopWaiting();
   void finishWaiting();
-  void moveSelection(int dRow, int dColumn);
-  void activateSelection();
   void refresh();
-  eng::Button* cell(int row, int column) const;
 
   int waitingRow_ = -1, waitingColumn_ = 0;
-  int selRow_ = 0, selColumn_ = 0;  // the row after the last is Reset (0) and Back (1)
   int lastDevice_ = -1;
   std::string statusText_;
 };

@@ -7,7 +7,6 @@
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/host/SendMsgAndroidUtil.h"
-#include "game/ui/ControlsPanel.h"
 
 namespace game {
 
@@ -38,12 +37,6 @@ void MainMenu::QuitButton() {
   if (eng::AudioSource* a = myAudio.get()) a->play();
   if (SendMsgAndroidUtil* h = SendMsgAndroidUtil::Instance()) h->ClickExitGameBtn();
   eng::engine().quitRequested = true;
-}
-
-void MainMenu::ControlsButton() {
-  if (asyncLevelLoad) return;
-  if (eng::AudioSource* a = myAudio.get()) a->play();
-  if (ControlsPanel* p = controlsPanel.get()) p->Open();
 }
 
 eng::Routine MainMenu::Loading(std::string sceneName) {

@@ -1,8 +1,8 @@
 // The main menu: the play button (the first focus of Return, Space, a controller's A)
 // leads to the mission select behind a
 // loading panel whose bar follows the background load; on the desktop a quit
-// button ends the game; the controls button opens the controls screen over
-// the menu, which takes the keys while it is open. The screen is kept awake
+// button ends the game; the settings button opens the settings, whose
+// Controls page leads to the controls screen. The screen is kept awake
 // while the game runs.
 #pragma once
 
@@ -17,15 +17,12 @@
 
 namespace game {
 
-class ControlsPanel;
-
 class MainMenu : public eng::Script<MainMenu> {
  public:
   eng::Ref<eng::GameObject> LoadingDailog;
   eng::AudioClipPtr startBtnSound;
   eng::Ref<eng::Image> loadingSlider;
   std::shared_ptr<eng::AsyncLoad> asyncLevelLoad;
-  eng::Ref<ControlsPanel> controlsPanel;
 
   void start() override;
   void fixedUpdate() override;
@@ -33,12 +30,10 @@ class MainMenu : public eng::Script<MainMenu> {
   void PlayButton();
   // Ends the game (desktop).
   void QuitButton();
-  void ControlsButton();
 
   static void registerMethods(eng::MethodsOf<MainMenu>& m) {
     m.add("PlayButton", &MainMenu::PlayButton);
     m.add("QuitButton", &MainMenu::QuitButton);
-    m.add("ControlsButton", &MainMenu::ControlsButton);
   }
 
  private:

@@ -20,7 +20,7 @@ void MenuKeys::update() {
     ui->moveFocus(back ? FocusMove::Previous : FocusMove::Next);
   }
   if (in.getKeyDown(inputs::kKeyConfirm) || in.getKeyDown(inputs::kKeyConfirmAlt)) ui->submit();
-  if (in.getKeyDown(inputs::kKeyEscape) || in.getKeyDown(inputs::kKeyBack) || in.getKeyDown(inputs::kKeyPadCancel))
+  if (in.getKeyDown(inputs::kKeyEscape) || in.getKeyDown(inputs::kKeyBack) || in.getKeyDown(inputs::kPadCancel))
     ui->cancel();
 }
 

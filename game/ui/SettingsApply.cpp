@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/gameplay/InputNames.h"
 #include "game/player/DesktopBindings.h"
+#include "game/player/PlayerBindings.h"
 
 namespace game::settings {
 
@@ -74,7 +75,8 @@ void installLook(eng::DeviceInput& devices, eng::Input& in, const S& s) {
   // Full tilt reads the stick's scale times its sensitivity (the table's 2
   // for the look, so a full tilt turns twice as fast as one unit).
   for (const char* axis : {inputs::kMouseX, inputs::kMouseY}) in.setAxisLimit(axis, 8.0f);
-  devices.setBindings(tunedBindings(desktopBindings(), s), in);
+  // The player's own bindings, as PlayerBindings installs them after a rebinding.
+  devices.setBindings(tunedBindings(bindingTable(PlayerBindings::get().current()), s), in);
 }
 
 void apply(const S& s, const std::string& key) {

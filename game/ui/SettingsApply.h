@@ -39,8 +39,8 @@ std::vector<std::string> applyPreset(eng::SettingsStore& s, int quality);
 // The device table with the look speed and invert-Y of the mouse and the
 // stick folded in.
 eng::InputBindings tunedBindings(eng::InputBindings base, const eng::SettingsStore& s);
-// Installs the tuned desktop table, with the look axes free to read past 1
-// (a stick faster than 1 at full tilt).
+// Installs the player's bindings (PlayerBindings) tuned so, with the look
+// axes free to read past 1 (a stick faster than 1 at full tilt).
 void installLook(eng::DeviceInput& devices, eng::Input& in, const eng::SettingsStore& s);
 
 }  // namespace game::settings

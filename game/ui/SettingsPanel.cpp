@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/SettingsApply.h"
 
 namespace game {
@@ -23,6 +24,10 @@ void SettingsPanel::Open() {
 
 void SettingsPanel::Close() {
   if (eng::GameObject* r = root.get()) r->setActive(false);
+}
+
+void SettingsPanel::OpenControls() {
+  if (ControlsPanel* c = controls.get()) c->Open();
 }
 
 bool SettingsPanel::isOpen() const {

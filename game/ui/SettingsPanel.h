@@ -1,6 +1,6 @@
 // The settings screen, an overlay over the main menu or the pause dialog:
 // pages chosen by icon tabs down its left side (sound, look, graphics,
-// screen; a page more is one addPage away), a close button, and Escape, a
+// screen, controls; a page more is one addSettingsPage away), a close button, and Escape, a
 // controller's B or the phone's back key to close it. Every change is kept
 // in settings.json at once and applied at once (SettingsApply).
 #pragma once
@@ -15,6 +15,8 @@
 
 namespace game {
 
+class ControlsPanel;
+
 class SettingsPanel : public eng::Script<SettingsPanel> {
  public:
   struct Page {
@@ -24,6 +26,7 @@ class SettingsPanel : public eng::Script<SettingsPanel> {
   eng::Ref<eng::GameObject> box;   // the panel in it, holding tabs and pages
   std::vector<Page> pages;
   std::vector<eng::Ref<SettingRow>> rows;
+  eng::Ref<ControlsPanel> controls;  // the Controls page's screen, over the panel
   eng::Vec4 tabChosen{0.95f, 0.62f, 0.16f, 1.0f}, tabOther{0.16f, 0.2f, 0.28f, 0.95f};
 
   // The scene's touch look takes the player's touch setting.
@@ -32,6 +35,8 @@ class SettingsPanel : public eng::Script<SettingsPanel> {
   void Close();
   // The page by its index ("0" ...).
   void ShowPage(std::string_view index);
+  // The controls screen in the panel's place until its Back.
+  void OpenControls();
   bool isOpen() const;
   int page() const { return page_; }
 
@@ -42,6 +47,7 @@ class SettingsPanel : public eng::Script<SettingsPanel> {
 
   static void registerMethods(eng::MethodsOf<SettingsPanel>& m) {
     m.add("Open", &SettingsPanel::Open).add("Close", &SettingsPanel::Close).add("ShowPage", &SettingsPanel::ShowPage);
+    m.add("OpenControls", &SettingsPanel::OpenControls);
   }
 
  private:

@@ -5,7 +5,9 @@
 
 #include "engine/platform/DeviceInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/player/PlayerBindings.h"
@@ -20,8 +22,8 @@ namespace {
 using testing::GamePlayHarness;
 using namespace eng::testing;
 
-// The main menu with its controls screen, the keyboard and a controller
-// reaching it through a device input as in a window.
+// The main menu's settings with their controls screen, the keyboard and a
+// controller reaching it through a device input as in a window.
 class ControlsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,8 +32,7 @@ class ControlsPanelTest : public ::testing::Test {
     h.engine().loadScene(scenes::kMainMenu);
     h.engine().flushSceneLoad();
     h.engine().frame(0.0f);
-    h.obj("ControlsButton")->getComponent<eng::Button>()->press();
-    frame();
+    openControls(h);
     panel = h.obj("ControlsScreen")->getComponent<ControlsPanel>();
   }
   void TearDown() override {
@@ -39,6 +40,21 @@ class ControlsPanelTest : public ::testing::Test {
     p.load({});
   }
   void frame() { h.engine().frame(1.0f / 60.0f); }
+  // Settings, their Controls tab, its button: the way a player goes.
+  static void openControls(GamePlayHarness& h) {
+    for (const char* name : {"SettingsButton", "settingsTab4", "settingsOpenControls"}) {
+      eng::GameObject* g = h.obj(name);
+      ASSERT_NE(g, nullptr) << name;
+      ASSERT_TRUE(g->activeInHierarchy()) << name;
+      g->getComponent<eng::Button>()->press();
+      h.engine().frame(1.0f / 60.0f);
+    }
+  }
+  static std::string focused() {
+    eng::UiSystem* ui = eng::UiSystem::current();
+    eng::Component* c = ui ? ui->focused() : nullptr;
+    return c ? c->gameObject().name() : "";
+  }
   void tap(const SDL_Event& down, const SDL_Event& up) {
     dev.handle(down, h.engine().input(), nullptr, {1280, 720}, {1, 1});
     frame();
@@ -51,6 +67,11 @@ class ControlsPanelTest : public ::testing::Test {
     for (const eng::Transform* c : h.obj(name)->transform().children())
       if (const eng::Text* t = c->gameObject().getComponent<eng::Text>()) return t->text;
     return "?";
+  }
+  bool keyFeeds(SDL_Keycode k, const std::string& button) const {
+    for (const auto& b : dev.bindings().keys)
+      if (b.key == k && b.button == button) return true;
+    return false;
   }
   std::string text(const std::string& name) const { return h.obj(name)->getComponent<eng::Text>()->text; }
 
@@ -65,31 +86,39 @@ class ControlsPanelTest : public ::testing::Test {
 // key it took reads unbound and says so.
 TEST_F(ControlsPanelTest, TheKeyboardRebindsAnActionAndTheRowsShowIt) {
   ASSERT_TRUE(panel->isOpen());
+  EXPECT_FALSE(h.active("settingsPanel")) << "the settings are hidden under it";
+  EXPECT_EQ(eng::UiSystem::current()->activeGroup()->gameObject().name(), "ControlsScreen");
+  EXPECT_EQ(focused(), "Bind_MoveForward_keys");
   EXPECT_EQ(cellText("Bind_Jump_keys"), "Space");
   EXPECT_EQ(cellText("Bind_Jump_pad"), "A");
   for (int i = 0; i < actionIndex(kActionJump); ++i) press(SDLK_DOWN);
+  EXPECT_EQ(focused(), "Bind_Jump_keys") << "the arrows move the one focus frame";
   press(SDLK_RETURN);
   EXPECT_TRUE(panel->waiting());
   EXPECT_EQ(cellText("Bind_Jump_keys"), "Press a key or mouse button...");
   press(SDLK_g);  // the stomp's key
   EXPECT_FALSE(panel->waiting());
   EXPECT_EQ(cellText("Bind_Jump_keys"), "G");
+  EXPECT_EQ(focused(), "Bind_Jump_keys");
   EXPECT_EQ(cellText("Bind_Stomp_keys"), "unbound");
   EXPECT_NE(text("ControlsStatus").find("taken from Stomp, now unbound"), std::string::npos) << text("ControlsStatus");
-  dev.handle(key(SDLK_g, true), h.engine().input(), nullptr, {1280, 720}, {1, 1});
-  frame();
-  EXPECT_TRUE(h.engine().input().getButton(inputs::kJump));
-  dev.handle(key(SDLK_g, false), h.engine().input(), nullptr, {1280, 720}, {1, 1});
-  dev.handle(key(SDLK_SPACE, true), h.engine().input(), nullptr, {1280, 720}, {1, 1});
-  frame();
-  EXPECT_FALSE(h.engine().input().getButton(inputs::kJump));
-  dev.handle(key(SDLK_SPACE, false), h.engine().input(), nullptr, {1280, 720}, {1, 1});
+  // In the table the device input reads (the menus hold the keys from
+  // the game's buttons; the mission's test presses them).
+  EXPECT_TRUE(keyFeeds(SDLK_g, inputs::kJump));
+  EXPECT_FALSE(keyFeeds(SDLK_SPACE, inputs::kJump));
   // Escape while waiting changes nothing and leaves the panel open.
   press(SDLK_RETURN);
   press(SDLK_ESCAPE);
   EXPECT_FALSE(panel->waiting());
   EXPECT_TRUE(panel->isOpen());
   EXPECT_EQ(cellText("Bind_Jump_keys"), "G");
+  // The key a waiting cell takes neither moves the focus nor presses
+  // anything: Down becomes the jump's key and the focus stays.
+  press(SDLK_RETURN);
+  press(SDLK_DOWN);
+  EXPECT_FALSE(panel->waiting());
+  EXPECT_EQ(cellText("Bind_Jump_keys"), "Down");
+  EXPECT_EQ(focused(), "Bind_Jump_keys");
   // Reset to defaults from its button, then Escape closes the screen
   // without the menu behind it taking the key.
   h.obj("ControlsReset")->getComponent<eng::Button>()->press();
@@ -99,6 +128,10 @@ TEST_F(ControlsPanelTest, TheKeyboardRebindsAnActionAndTheRowsShowIt) {
   press(SDLK_ESCAPE);
   press(SDLK_ESCAPE);
   EXPECT_FALSE(panel->isOpen());
+  EXPECT_TRUE(h.active("settingsPanel")) << "Back goes back to the settings";
+  EXPECT_EQ(focused(), "settingsOpenControls");
+  press(SDLK_ESCAPE);
+  EXPECT_FALSE(h.active("settingsPanel"));
   EXPECT_EQ(GamePlayHarness::count("ClickPlayButton"), 0);
 }
 
@@ -117,12 +150,13 @@ TEST_F(ControlsPanelTest, AControllerRebindsWithTheDpadAndAAndBBacksOut) {
   tap(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32000), padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0));
   EXPECT_EQ(cellText("Bind_FireGuns_pad"), "LT");
   EXPECT_EQ(cellText("Bind_FireGuns_keys"), "J, Left Ctrl, Left mouse") << "the keyboard's column is left alone";
-  dev.handle(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32000), h.engine().input(), nullptr, {1280, 720}, {1, 1});
-  frame();
-  EXPECT_TRUE(h.engine().input().getButton(inputs::kFireBullets));
-  dev.handle(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), h.engine().input(), nullptr, {1280, 720}, {1, 1});
+  bool triggerFires = false;
+  for (const auto& b : dev.bindings().controllerAxisButtons)
+    triggerFires = triggerFires || (b.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT && b.button == inputs::kFireBullets);
+  EXPECT_TRUE(triggerFires);
   pad(SDL_CONTROLLER_BUTTON_B);
   EXPECT_FALSE(panel->isOpen());
+  EXPECT_TRUE(h.active("settingsPanel"));
 }
 
 // The hints follow the device last used: key names, controller buttons,
@@ -149,10 +183,75 @@ TEST_F(ControlsPanelTest, HintsFollowTheDeviceLastUsed) {
     EXPECT_EQ(cellText("ControlsBack"), c.back);
   }
   panel->Close();
+  h.obj("settingsClose")->getComponent<eng::Button>()->press();
   for (const Case& c : cases) {
     tap(c.down, c.up);
     EXPECT_EQ(h.obj(hint)->getComponent<ConfirmHint>()->word(), c.confirm);
   }
+}
+
+// In a mission: pause, the gear, the Controls page; the keys work the
+// controls screen alone (the pause dialog and the settings under it take
+// none), and each Escape backs out one screen.
+TEST(ControlsPanelInMission, ItStandsOverThePauseDialogAndBacksOutOneScreenAtATime) {
+  PlayerBindings& p = PlayerBindings::get();
+  eng::DeviceInput dev;
+  p.load({});
+  {
+    GamePlayHarness h({{"storyBox", 1}});
+    p.useDevices(&dev);
+    h.load();
+    h.hud().HelpOK();
+    h.run(0.1);
+    auto press = [&](SDL_Keycode k) {
+      dev.handle(key(k, true), h.engine().input(), nullptr, {1280, 720}, {1, 1});
+      h.engine().frame(0.02f);
+      dev.handle(key(k, false), h.engine().input(), nullptr, {1280, 720}, {1, 1});
+      h.engine().frame(0.02f);
+    };
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(h.hud().paused());
+    eng::UiSystem::current()->setFocus(h.obj("SettingsButton")->getComponent<eng::Button>());
+    press(SDLK_RETURN);
+    ASSERT_TRUE(h.active("settingsPanel"));
+    eng::UiSystem::current()->setFocus(h.obj("settingsTab4")->getComponent<eng::Button>());
+    press(SDLK_RETURN);
+    ASSERT_TRUE(h.active("settingsPage_Controls"));
+    eng::UiSystem::current()->setFocus(h.obj("settingsOpenControls")->getComponent<eng::Button>());
+    press(SDLK_RETURN);
+    ControlsPanel* panel = h.obj("ControlsScreen")->getComponent<ControlsPanel>();
+    ASSERT_TRUE(panel->isOpen());
+    EXPECT_FALSE(h.active("settingsPanel"));
+    for (int i = 0; i < actionIndex(kActionJump); ++i) press(SDLK_DOWN);
+    press(SDLK_RETURN);
+    ASSERT_TRUE(panel->waiting());
+    press(SDLK_h);
+    EXPECT_EQ(p.current()[size_t(actionIndex(kActionJump))].front().label(), "H");
+    EXPECT_FALSE(h.engine().input().getButton(inputs::kJump)) << "the captured key reached the game";
+    EXPECT_TRUE(h.hud().paused());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(h.active("settingsPanel"));
+    EXPECT_TRUE(h.hud().paused());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(h.active("settingsPanel"));
+    EXPECT_TRUE(h.hud().paused());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(h.hud().paused());
+    // Back in play, H jumps and Space no longer does.
+    auto jumps = [&](SDL_Keycode k) {
+      dev.handle(key(k, true), h.engine().input(), nullptr, {1280, 720}, {1, 1});
+      h.engine().frame(0.02f);
+      const bool jumped = h.engine().input().getButton(inputs::kJump);
+      dev.handle(key(k, false), h.engine().input(), nullptr, {1280, 720}, {1, 1});
+      h.engine().frame(0.02f);
+      return jumped;
+    };
+    EXPECT_TRUE(jumps(SDLK_h));
+    EXPECT_FALSE(jumps(SDLK_SPACE));
+    p.useDevices(nullptr);
+  }
+  p.load({});
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(DialogKeys, BackingOutClosesTheTopDialogOnly) {
   h.hud().HelpOK();
   h.run(0.1);
   eng::Input& in = h.engine().input();
-  for (const char* key : {inputs::kKeyEscape, inputs::kKeyPadCancel}) {
+  for (const char* key : {inputs::kKeyEscape, inputs::kPadCancel}) {
     SCOPED_TRACE(key);
     h.hud().PauseGame();
     h.engine().frame(0.02f);

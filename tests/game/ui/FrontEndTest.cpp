@@ -190,8 +190,8 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
       enter(h, scene);
       // The settings overlay stays in the scene: its buttons are tried in the settings tests.
       h.engine().forEachObject([&](const eng::GameObject& g) {
-        // Buttons of a hidden overlay (the controls screen) and of the
-        // settings panel are their own tests'.
+        // Buttons of the settings panel (and the controls screen in it)
+        // are their own tests'.
         bool settings = g.name() == "SettingsButton";
         for (const eng::Transform* t = &g.transform(); t; t = t->parent())
           settings = settings || t->gameObject().name() == "SettingsCanvas";
@@ -208,9 +208,6 @@ TEST(FrontEnd, EveryMenuButtonLeadsSomewhere) {
       for (int i = 0; i < 400 && !left; ++i) {
         h.engine().frame(1.0f / 60.0f);
         left = h.engine().quitRequested || activeScene(h) != scene;
-        // The controls button leads to the controls screen over the menu.
-        if (const eng::GameObject* panel = h.obj("ControlsScreen"); name == "ControlsButton" && panel)
-          left = left || panel->activeInHierarchy();
       }
       EXPECT_TRUE(left);
       EXPECT_FALSE(eng::Log::contains("No scene named", eng::LogLevel::Error));

@@ -15,6 +15,7 @@
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/SceneNames.h"
 #include "game/player/DesktopBindings.h"
+#include "game/player/PlayerBindings.h"
 #include "game/ui/SettingsApply.h"
 #include "game/ui/SettingsPanel.h"
 #include "tests/game/GamePlayHarness.h"
@@ -215,6 +216,58 @@ TEST(SettingsLook, SensitivityScalesAndInvertFlipsTheTurnOfEachDevice) {
   EXPECT_NEAR(tuned.y, -plain.y * 2, 1e-4);
 }
 
+// The look speed and the player's bindings share the one table in use: a
+// faster mouse keeps the jump on its new key, and a rebinding keeps the
+// mouse's speed.
+TEST(SettingsLook, LookSpeedAndRebindingKeepEachOther) {
+  SettingsFolder folder;
+  GamePlayHarness h;
+  eng::Input& in = h.engine().input();
+  eng::DeviceInput dev;
+  PlayerBindings& p = PlayerBindings::get();
+  p.load(folder.dir);
+  p.useDevices(&dev);
+  auto perPixel = [&] {
+    for (const auto& m : dev.bindings().mouseMotion)
+      if (m.axis == inputs::kMouseX) return m.perPixelX;
+    return 0.0f;
+  };
+  auto jumpsOn = [&](SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    dev.handle(e, in, nullptr, {1280, 720}, {1, 1});
+    in.latch();
+    const bool jumped = in.getButton(inputs::kJump);
+    dev.releaseAll(in, nullptr);
+    in.latch();
+    return jumped;
+  };
+  ASSERT_TRUE(jumpsOn(SDLK_SPACE));
+  p.bind(actionIndex(kActionJump), *DeviceBinding::parse("key H"));
+  S::global().setNumber(S::kMouseSensitivity, 2.0);
+  S::global().save();
+  settings::installLook(dev, in, S::global());
+  EXPECT_NEAR(perPixel(), kMouseLookPerPixel * 2, 1e-6);
+  EXPECT_TRUE(jumpsOn(SDLK_h)) << "the look speed kept the rebinding";
+  EXPECT_FALSE(jumpsOn(SDLK_SPACE));
+  p.bind(actionIndex(kActionJump), *DeviceBinding::parse("key J"));
+  EXPECT_NEAR(perPixel(), kMouseLookPerPixel * 2, 1e-6) << "the rebinding kept the look speed";
+  EXPECT_TRUE(jumpsOn(SDLK_j));
+  // The same when the game starts again: both saved, both in play.
+  p.load({});
+  p.useDevices(nullptr);
+  eng::DeviceInput fresh;
+  S::global().open(folder.dir);
+  p.load(folder.dir);
+  p.useDevices(&fresh);
+  settings::installLook(fresh, in, S::global());
+  EXPECT_NEAR(fresh.bindings().mouseMotion.front().perPixelX, kMouseLookPerPixel * 2, 1e-6);
+  EXPECT_EQ(p.current()[size_t(actionIndex(kActionJump))].front().label(), "J");
+  p.useDevices(nullptr);
+  p.load({});
+}
+
 }  // namespace
 }  // namespace game
 
@@ -233,7 +286,7 @@ TEST(MenuPad, TheDpadAAndBAreTheMenusKeys) {
   };
   const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, inputs::kKeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, inputs::kKeyDown},
                         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, inputs::kKeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, inputs::kKeyRight},
-                        {SDL_CONTROLLER_BUTTON_A, inputs::kKeyConfirm},      {SDL_CONTROLLER_BUTTON_B, inputs::kKeyPadCancel}};
+                        {SDL_CONTROLLER_BUTTON_A, inputs::kKeyConfirm},      {SDL_CONTROLLER_BUTTON_B, inputs::kPadCancel}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     SDL_Event e{};
