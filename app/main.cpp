@@ -178,14 +178,15 @@ int run(const eng::Options& opt) {
       game::settings::installLook(display->devices(), engine.input(), settings);
       game::settings::applyAll(settings);
       scenario.screenshot = [&display](const std::string& path) { return display->screenshot(path); };
-      scenario.deviceInput = [&display, &engine](const std::string& name) {
+      scenario.deviceInput = [&display, &engine](const std::string& name, eng::Scenario::DevicePhase phase) {
         const auto b = game::DeviceBinding::parse(name);
         if (!b) return false;
         SDL_Event down, up;
         b->events(down, up);
         const eng::Vec2 size = display->drawableSize();
-        display->devices().handle(down, engine.input(), nullptr, size, {1, 1});
-        display->devices().handle(up, engine.input(), nullptr, size, {1, 1});
+        using Phase = eng::Scenario::DevicePhase;
+        if (phase != Phase::Up) display->devices().handle(down, engine.input(), nullptr, size, {1, 1});
+        if (phase != Phase::Down) display->devices().handle(up, engine.input(), nullptr, size, {1, 1});
         return true;
       };
     }

@@ -66,6 +66,7 @@ constexpr Verb kVerbs[] = {
     {"expect-active", "n"},  {"expect-inactive", "n"}, {"expect-pref", "ni"}, {"expect-scene", "n"},
     {"expect-log", "r"},     {"expect-host", "r"},    {"screenshot", "n"},     {"quit", ""},
     {"probe", "n"},          {"expect-probe", "nnnf"}, {"expect-text", "nr"},  {"device", "r"},
+    {"device-hold", "fr"},
     // A recorded run's inputs (--record): a state held until the next change,
     // the name last since it may hold spaces.
     {"set-button", "ir"},    {"set-key", "ir"},       {"set-axis", "fr"},    {"add-delta", "fr"},
@@ -176,6 +177,8 @@ bool Scenario::parse(std::string_view text, Scenario& out, std::string& error) {
     if (rest) a.args.push_back(joinFrom(w, 3 + fixed));
     if ((a.verb == "hold" || a.verb == "axis") && numberOf(a.args.back()) < 0)
       return fail("a duration cannot be negative");
+    if (a.verb == "device-hold" && numberOf(a.args.front()) < 0)
+      return fail("a duration cannot be negative");
     if (a.verb == "expect-probe" && !oneOf(a.args[1], kProbeFields))
       return fail("'" + a.args[1] + "' is not a probed value (exists, active, health, x, y, z, speed, pitch, heading, roll, alpha)");
     if (a.verb == "expect-probe" && !oneOf(a.args[2], kComparisons))
@@ -244,7 +247,9 @@ void Scenario::step(Engine& e) {
   const double now = e.clock().time;
   for (size_t i = 0; i < holds_.size();) {
     if (holds_[i].until <= now) {
-      if (holds_[i].axis)
+      if (holds_[i].device) {
+        if (deviceInput) deviceInput(holds_[i].name, DevicePhase::Up);
+      } else if (holds_[i].axis)
         e.input().setAxis(holds_[i].name, InputSource::Script, 0.0f);
       else
         e.input().setButton(holds_[i].name, InputSource::Script, false);
@@ -334,7 +339,17 @@ void Scenario::run(Engine& e, const ScenarioAction& a) {
     record(a, found, found ? "sent" : "never sent to the host");
   } else if (v == "device") {
     if (!deviceInput) return record(a, false, "no device input in this run (use --render or a window)");
-    if (!deviceInput(g[0])) return record(a, false, "no device input named " + g[0]);
+    if (!deviceInput(g[0], DevicePhase::Tap)) return record(a, false, "no device input named " + g[0]);
+  } else if (v == "device-hold") {
+    if (!deviceInput) return record(a, false, "no device input in this run (use --render or a window)");
+    if (!deviceInput(g[1], DevicePhase::Down)) return record(a, false, "no device input named " + g[1]);
+    const double until = e.clock().time + numberOf(g[0]);
+    for (auto& h : holds_)
+      if (h.device && h.name == g[1]) {
+        h.until = until;
+        return;
+      }
+    holds_.push_back({false, g[1], until, true});
   } else if (v == "screenshot") {
     if (!screenshot) return record(a, false, "nothing is drawn in this run (use --render or a window)");
     const bool ok = screenshot(g[0]);

@@ -54,13 +54,17 @@ class Scenario {
   // Presses and lets go of a device input by its name in the settings file
   // ("key H", "pad a"), through the device bindings as a player's would;
   // false for a name it does not know. Unset when no device input runs.
-  std::function<bool(const std::string& name)> deviceInput;
+  // `DevicePhase` says whether it goes down and up at once (a tap), or only
+  // down or only up (a `device-hold`, let go when its time is up).
+  enum class DevicePhase { Tap, Down, Up };
+  std::function<bool(const std::string& name, DevicePhase phase)> deviceInput;
 
  private:
   struct Hold {
     bool axis;
     std::string name;
     double until;
+    bool device = false;  // a device input held down (device-hold)
   };
   void run(Engine& e, const ScenarioAction& a);
   void record(const ScenarioAction& a, bool ok, std::string detail);
