@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "game/content/SynthNoise.h"
 
 namespace game::sounds {
 namespace {
@@ -39,16 +40,6 @@ class Wave {
 
  private:
   std::array<float, kSize + 1> t_{};
-};
-
-struct Noise {
-  uint32_t s = 0x2545F491u;
-  float next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return float(s) / 2147483648.0f - 1.0f;
-  }
 };
 
 // A loop of whole beats; notes are added at beat positions and whatever rings
@@ -125,7 +116,7 @@ class Loop {
   float& at_(size_t i) { return x_[i % x_.size()]; }
   float beat_;
   std::vector<float> x_;
-  Noise noise_;
+  SynthNoise noise_{0x2545F491u};
 };
 
 // 90 beats a minute, eight bars: Am F C G Am F Dm E, a pad on each chord, the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "game/content/SynthNoise.h"
 
 namespace game::sounds {
 
@@ -12,17 +13,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr float kTau = 6.2831853f;
-
-// A small deterministic noise source (start-up sounds are the same every run).
-struct Noise {
-  uint32_t s = 0x9E3779B9u;
-  float next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return float(s) / 2147483648.0f - 1.0f;
-  }
-};
 
 struct Clip {
   std::vector<float> x;
@@ -61,7 +51,7 @@ void add(const char* name, Synth synth, float peak = 0.9f) {
 
 std::vector<float> gunBurst() {
   Clip c(0.42f);
-  Noise nz;
+  SynthNoise nz;
   for (int shot = 0; shot < 5; ++shot) {
     size_t start = size_t(float(shot) * 0.075f * kRate);
     for (size_t i = 0; i < size_t(0.07f * kRate) && start + i < c.n(); ++i) {
@@ -76,7 +66,7 @@ std::vector<float> gunBurst() {
 
 std::vector<float> missile() {
   Clip c(1.1f);
-  Noise nz;
+  SynthNoise nz;
   std::vector<float> n(c.n());
   for (float& v : n) v = nz.next();
   float lo = 0, bp = 0;
@@ -93,7 +83,7 @@ std::vector<float> missile() {
 
 std::vector<float> explosion() {
   Clip c(2.2f);
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     c.x[i] = nz.next() * envelope(t, 0.004f, 0.45f) + std::sin(kTau * (55.0f - 15.0f * t) * t) * envelope(t, 0.002f, 0.3f) * 0.8f;
@@ -106,7 +96,7 @@ std::vector<float> explosion() {
 // Loops are made of whole periods so they join without a click.
 std::vector<float> engineLoop() {
   Clip c(1.0f);  // 1 s: every frequency below is a whole number of Hz
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     float firing = std::pow(0.5f + 0.5f * std::sin(kTau * 36.0f * t), 6.0f);
@@ -127,7 +117,7 @@ std::vector<float> idleLoop() {
 
 std::vector<float> footstep() {
   Clip c(0.35f);
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     c.x[i] = std::sin(kTau * (90.0f - 80.0f * t) * t) * envelope(t, 0.002f, 0.06f) +
@@ -139,7 +129,7 @@ std::vector<float> footstep() {
 
 std::vector<float> stomp() {
   Clip c(1.2f);
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     c.x[i] = std::sin(kTau * (70.0f - 40.0f * t) * t) * envelope(t, 0.002f, 0.25f) + nz.next() * envelope(t, 0.002f, 0.18f) * 0.6f;
@@ -150,7 +140,7 @@ std::vector<float> stomp() {
 
 std::vector<float> transformSound() {
   Clip c(1.4f);
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     float sweep = 200.0f + 900.0f * t;
@@ -191,7 +181,7 @@ std::vector<float> jingle(const std::vector<float>& notes, float noteLength) {
 // it cuts through the gunfire.
 std::vector<float> hitTick() {
   Clip c(0.07f);
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     c.x[i] = (std::sin(kTau * 2600.0f * t) + 0.6f * std::sin(kTau * 4170.0f * t)) * envelope(t, 0.0005f, 0.012f) +
@@ -203,7 +193,7 @@ std::vector<float> hitTick() {
 // Taking a hit: a dull low thump with a short crunch on top.
 std::vector<float> hurt() {
   Clip c(0.3f);
-  Noise nz;
+  SynthNoise nz;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
     c.x[i] = std::sin(kTau * (140.0f - 180.0f * t) * t) * envelope(t, 0.002f, 0.07f) + nz.next() * envelope(t, 0.001f, 0.03f) * 0.5f;
@@ -216,7 +206,7 @@ std::vector<float> hurt() {
 // far explosion, so the player hears that the target is finished.
 std::vector<float> killBlast() {
   Clip c(1.2f);
-  Noise nz;
+  SynthNoise nz;
   float lo = 0;
   for (size_t i = 0; i < c.n(); ++i) {
     float t = Clip::t(i);
