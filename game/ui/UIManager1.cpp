@@ -63,6 +63,8 @@ void UIManager1::start() {
     missing("coinsText");
   SetGunLevels();
   SetHealthLevels();
+  // A bazooka bought in an earlier session shows as owned: no price tag.
+  if (Prefs::getInt(keys::kBazokaActivated) != 0) setActive(bazokaImage, "bazokaImage", false);
   setVehicleControl(true);
   showWaysOut();
   if (Prefs::getInt(keys::kStoryBox) != 0) {

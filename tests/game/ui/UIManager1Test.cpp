@@ -182,6 +182,20 @@ TEST(UIManager1Pause, PauseHoldsTheCarAndResumeGivesItBack) {
   EXPECT_TRUE(drive.controlsEnabled());
 }
 
+// The bazooka's price tag on the shelf: shown until it is owned, and gone in
+// every later session once it is (not only in the session it was bought in).
+TEST(UIManager1Shelf, AnOwnedBazookaShowsNoPriceTagInALaterSession) {
+  const struct {
+    int activated, imageHidden;
+    bool tagShown;
+  } cases[] = {{0, 0, true}, {1, 1, false}, {1, 0, false}};
+  for (const auto& c : cases) {
+    GamePlayHarness h({{keys::kStoryBox, 1}, {keys::kBazokaActivated, c.activated}, {keys::kBazokaImage, c.imageHidden}});
+    h.load();
+    EXPECT_EQ(h.obj("bazokaImage")->activeSelf(), c.tagShown) << c.activated << c.imageHidden;
+  }
+}
+
 TEST(UIManager1Win, UnlockRule) {
   struct Case {
     int activeLevel, unlock, bazoka;
