@@ -43,6 +43,16 @@
 
 namespace {
 
+// A bot kept across scenes; a headless run ends 2 s after the bot is done.
+template <class Bot>
+Bot& keptBot(eng::Engine& engine, const char* name, bool headless) {
+  eng::GameObject& botObject = engine.create(name);
+  engine.dontDestroyOnLoad(botObject);
+  Bot& bot = botObject.addComponent<Bot>();
+  bot.quitAfter = headless ? 2.0f : 0.0f;
+  return bot;
+}
+
 constexpr double kDefaultHeadlessSeconds = 60.0;
 // A run whose clock is held nearly still (a paused game) must still end.
 constexpr long long kMaxHeadlessFrames = 5'000'000;
@@ -217,21 +227,10 @@ int run(const eng::Options& opt) {
     const std::string scene = engine.activeScene() ? engine.activeScene()->name() : first;
     recorder->begin(engine, scene, opt.seed, opt.dt.value_or(1.0f / 60.0f), startPrefs);
   }
-  game::MissionBot* bot = nullptr;
-  if (opt.autoplay) {
-    eng::GameObject& botObject = engine.create("MissionBot");
-    engine.dontDestroyOnLoad(botObject);
-    bot = &botObject.addComponent<game::MissionBot>();
-    bot->quitAfter = opt.headless ? 2.0f : 0.0f;
-  }
+  game::MissionBot* bot = opt.autoplay ? &keptBot<game::MissionBot>(engine, "MissionBot", opt.headless) : nullptr;
   // The campaign bot starts at the splash like a player and plays them all.
-  game::CampaignBot* campaign = nullptr;
-  if (opt.campaign) {
-    eng::GameObject& botObject = engine.create("CampaignBot");
-    engine.dontDestroyOnLoad(botObject);
-    campaign = &botObject.addComponent<game::CampaignBot>();
-    campaign->quitAfter = opt.headless ? 2.0f : 0.0f;
-  }
+  game::CampaignBot* campaign =
+      opt.campaign ? &keptBot<game::CampaignBot>(engine, "CampaignBot", opt.headless) : nullptr;
 
   const bool windowed = display && !display->offscreen();
   const float dt = opt.dt.value_or(1.0f / 60.0f);
