@@ -1,7 +1,9 @@
 #include "game/ui/ConfirmHint.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -44,13 +46,21 @@ void ConfirmHint::lateUpdate() {
   for (const eng::Transform* child : transform().children())
     if (eng::Text* t = child->gameObject().getComponent<eng::Text>()) text = t;
   if (!cap || !self || !parent || !text) return;
-  // The same choice the dialogs' confirm key makes: the first shown button.
+  // Beside what the confirm key presses: the focused control while this
+  // dialog's focus group is on top (none while another screen is over it);
+  // a panel without a group, the first shown button.
   const eng::RectTransform* target = nullptr;
-  for (const eng::Transform* child : parent->children()) {
-    const eng::Button* b = child->gameObject().getComponent<eng::Button>();
-    if (b && child->gameObject().activeSelf() && b->interactable()) {
-      target = child->gameObject().getComponent<eng::RectTransform>();
-      break;
+  if (const eng::FocusGroup* group = parent->gameObject().getComponent<eng::FocusGroup>()) {
+    eng::UiSystem* ui = eng::UiSystem::current();
+    if (eng::Component* f = ui && ui->activeGroup() == group ? ui->focused() : nullptr)
+      target = f->gameObject().getComponent<eng::RectTransform>();
+  } else {
+    for (const eng::Transform* child : parent->children()) {
+      const eng::Button* b = child->gameObject().getComponent<eng::Button>();
+      if (b && child->gameObject().activeSelf() && b->interactable()) {
+        target = child->gameObject().getComponent<eng::RectTransform>();
+        break;
+      }
     }
   }
   const eng::RectTransform* dialog = parent->gameObject().getComponent<eng::RectTransform>();

@@ -1,9 +1,9 @@
-// The key that presses a dialog's default button (its first shown button,
-// the one Return, Space or a controller's A presses), on a small key cap
-// beside that button (or inside it at its right end where another button is
-// beside it), in the words of the device last used: "Enter" at the keyboard,
-// "A" on a controller, nothing after a touch. It moves with the default
-// button (Next or Main menu on the win dialog) and hides while there is none.
+// The key that presses a dialog's focused control (the one Return, Space or
+// a controller's A presses; at first the default button), on a small key cap
+// beside it (or inside it at its right end where another button is beside
+// it), in the words of the device last used: "Enter" at the keyboard, "A" on
+// a controller, nothing after a touch. It moves with the focus and hides
+// while the dialog's focus group is not the one on top.
 #pragma once
 
 #include <string>
