@@ -66,7 +66,9 @@ void MiniMap::lateUpdate() {
     for (const Layer& layer : layers) {
       const eng::GameObject* group = layer.group.get();
       if (!group || !group->activeInHierarchy()) continue;
+      const eng::GameObject* only = layer.only.get();
       for (const eng::Transform* child : group->transform().children()) {
+        if (only && &child->gameObject() != only) continue;
         if (!child->gameObject().activeInHierarchy() || !targetStanding(child->gameObject())) continue;
         const eng::Vec3 rel = toMap * (child->position() - centre);
         eng::Vec2 p(rel.x * scale, rel.z * scale);

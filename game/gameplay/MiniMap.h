@@ -19,8 +19,12 @@ namespace game {
 class MiniMap : public eng::Script<MiniMap> {
  public:
   struct Layer {
+    Layer(eng::Ref<eng::GameObject> g, eng::Vec4 c, eng::Ref<eng::GameObject> o = {}) : group(g), color(c), only(o) {}
     eng::Ref<eng::GameObject> group;
     eng::Vec4 color{1.0f};
+    // When set, the one child of the group that shows (the zone of the
+    // mission being played among every mission's zones).
+    eng::Ref<eng::GameObject> only;
   };
 
   eng::Ref<eng::Transform> target;

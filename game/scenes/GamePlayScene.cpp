@@ -187,13 +187,15 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // view; under every control, so a marker never hides a button.
   ObjectiveMarkers& markers = ui::fill(canvas, "objectiveMarkers").gameObject().addComponent<ObjectiveMarkers>();
   markers.groups = gm.objectives;
-  // The radar: the mission's targets in red, the mission zones in amber.
+  // The radar: the mission's targets in red, its zone in amber (the other
+  // missions' zones are not the player's business in this one).
   eng::Image& radar = ui::image(canvas, "MiniMap", {0, 1}, {24, -64}, {180, 180}, Vec4{0.05f, 0.12f, 0.1f, 0.6f}, "Circle");
   radar.raycastTarget = false;
   ui::image(radar.gameObject(), "MiniMapPlayer", {0.5f, 0.5f}, {0, 0}, {14, 14}, kGood, "ArrowUp").raycastTarget = false;
   MiniMap& map = radar.gameObject().addComponent<MiniMap>();
   map.range = 100.0f;  // a squad in view spreads over the disc instead of huddling at its centre
-  map.layers.push_back({&zones, kAccent});
+  eng::Transform* ownZone = zones.transform().child(static_cast<size_t>(gm.activeLevelIndex()));
+  map.layers.push_back({&zones, kAccent, ownZone ? &ownZone->gameObject() : nullptr});
   for (const auto& group : gm.objectives) map.layers.push_back({group, Vec4{0.95f, 0.2f, 0.15f, 1.0f}});
   // The Pause button in the top corner, a fingertip wide on a phone and
   // above the horizon where the enemies stand; the coins beside it.

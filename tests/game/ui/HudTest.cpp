@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/MiniMap.h"
+#include "game/scenes/HudLook.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
@@ -147,6 +148,28 @@ TEST(MiniMap, SpreadApartPartsCloseDotsAndKeepsThemOnTheMap) {
     if (std::string(c.what) == "apart already") {
       for (size_t i = 0; i < p.size(); ++i) EXPECT_EQ(p[i], c.points[i]) << c.what;
     }
+  }
+}
+
+// The radar shows the zone of the mission about to be played, not every
+// mission's; once it runs, the zones are gone from the map with the zones.
+TEST(MiniMap, ShowsOnlyTheZoneOfTheMissionBeingPlayed) {
+  for (const int level : {0, 4, 9}) {
+    SCOPED_TRACE(level);
+    GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", level}});
+    h.load();
+    h.run(0.05);
+    const MiniMap& map = *h.obj("MiniMap")->getComponent<MiniMap>();
+    auto zoneBlips = [&] {
+      int n = 0;
+      for (size_t i = 0; i < map.visibleBlips(); ++i) n += map.blip(i)->color == hud::kAccent ? 1 : 0;
+      return n;
+    };
+    EXPECT_EQ(zoneBlips(), 1);
+    EXPECT_GT(map.visibleBlips(), 1u) << "the mission's targets show beside its zone";
+    h.hud().HelpOK();
+    h.run(0.05);
+    EXPECT_EQ(zoneBlips(), 0);
   }
 }
 
