@@ -182,6 +182,12 @@ std::vector<std::string> designFaults(const GamePlayHarness& h, const std::vecto
       for (const std::string& key : keysOf.at(form))
         if (m.levelInstructions.find(key) == std::string::npos) fault("the instructions do not give the " + form + "'s key " + key);
     }
+    // The robot's and the car's missile come with the bazooka, which a player
+    // who picks the mission from the select may not own: without the plane
+    // (whose missiles are its own) a missile named is one the bazooka brings.
+    if (!names(m, "plane") && m.levelInstructions.find("missile") != std::string::npos &&
+        m.levelInstructions.find("bazooka") == std::string::npos)
+      fault("the instructions name a missile without saying it comes with the bazooka");
     eng::GameObject* group = h.obj("Mission" + n);
     eng::GameObject* startPoint = h.obj("Mission" + n + "Start");
     if (!group || !startPoint) {
@@ -299,7 +305,8 @@ TEST(MissionDesign, EveryMissionIsFairToAPlayerWhoFollowsItsInstructions) {
 // soldier inside the fuel tank, a turret that has the start in the open
 // before it, a soldier on top of the radar hill where no robot can climb, an
 // aircraft faster than the plane that also turns too wide for its own loop,
-// and instructions without the plane's key.
+// instructions without the plane's key, and a second mission that names the
+// car's missile as if every player had the bazooka.
 TEST(MissionDesign, TheCheckFindsEachKindOfFault) {
   DataFolder data;
   data.write("missions.json", R"({"missions": [{
@@ -311,7 +318,11 @@ TEST(MissionDesign, TheCheckFindsEachKindOfFault) {
         {"kind": "turret", "position": [0, 0, -30]},
         {"kind": "soldier", "position": [44, 8, -118]},
         {"kind": "aircraft", "position": [0, 60, 100], "route": {"loop": 0, "speed": 30, "rotationSpeed": 0.01}}],
-      "wayPointLoops": [[[0, 100], [150, 100], [150, 250], [0, 250]]]}]})");
+      "wayPointLoops": [[[0, 100], [150, 100], [150, 250], [0, 250]]]},
+      {"levelTime": 60, "forms": ["robot", "car"],
+      "levelInstructions": "As the robot: Q, then the left button; as the car: V, the left mouse and the missile.",
+      "playerPos": [0, 0, 0], "zone": {"position": [0, 0, 8], "missionText": "A missile not owned."},
+      "targets": []}]})");
   std::vector<MissionData> missions;
   std::string error;
   ASSERT_TRUE(loadMissions(missions, error)) << error;
@@ -324,9 +335,10 @@ TEST(MissionDesign, TheCheckFindsEachKindOfFault) {
                                "mission 1: Mission1Target2 has the start in its line of fire",
                                "mission 1: target 3 (soldier) cannot be reached from the start by the forms named",
                                "mission 1: target 4 (aircraft) is too fast for the plane",
-                               "mission 1: target 4 (aircraft) cannot follow its loop"})
+                               "mission 1: target 4 (aircraft) cannot follow its loop",
+                               "mission 2: the instructions name a missile without saying it comes with the bazooka"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nfound:\n" << all;
-  EXPECT_EQ(faults.size(), 6u) << all;
+  EXPECT_EQ(faults.size(), 7u) << all;
 }
 
 }  // namespace
