@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/DeviceInput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/player/DesktopBindings.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/GamePlayHarness.h"
 
@@ -247,6 +249,104 @@ TEST(DialogKeys, BackingOutClosesTheTopDialogOnly) {
   h.engine().frame(0.02f);
   EXPECT_TRUE(h.active("gameLoseDailog"));
   EXPECT_FALSE(h.active("pauseDailog"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+void pressRaw(GamePlayHarness& h, const char* key) {
+  h.engine().input().pressKey(key);
+  h.engine().frame(0.02f);
+}
+void pressButton(GamePlayHarness& h, const char* button) {
+  eng::Input& in = h.engine().input();
+  in.setButton(button, eng::InputSource::Mouse, true);
+  h.engine().frame(0.02f);
+  in.setButton(button, eng::InputSource::Mouse, false);
+  h.engine().frame(0.02f);
+}
+
+// Whatever the player is doing in a running mission, Escape, the phone's back
+// key and the controller's Start (through the player's bindings) open the
+// pause dialog, and it stays open; the next Escape resumes.
+TEST(DialogKeys, EscapeBackAndStartPauseInEveryStateOfPlay) {
+  struct State {
+    const char* name;
+    void (*enter)(GamePlayHarness&);
+    const char* shot = nullptr;  // the missile that must be in flight
+  };
+  const State states[] = {
+      {"walking", [](GamePlayHarness& h) { h.engine().input().setAxis(inputs::kVertical, eng::InputSource::Keyboard, 1); }},
+      {"firing in shooting mode",
+       [](GamePlayHarness& h) {
+         pressRaw(h, inputs::kKeyShootingMode);
+         h.engine().input().setButton(inputs::kFireBullets, eng::InputSource::Mouse, true);
+       }},
+      {"just after the bazooka",
+       [](GamePlayHarness& h) {
+         pressRaw(h, inputs::kKeyShootingMode);
+         pressButton(h, inputs::kFireMissile);
+       },
+       "RobotMissile(Clone)"},
+      {"changing into the car", [](GamePlayHarness& h) { pressRaw(h, inputs::kKeyChangeCar); }},
+      {"just after the car's missile",
+       [](GamePlayHarness& h) {
+         pressRaw(h, inputs::kKeyChangeCar);
+         h.run(3.0, 0.02f);
+         pressButton(h, inputs::kFireMissile1);
+       },
+       "CarMissile(Clone)"},
+      {"just after the plane's missile",
+       [](GamePlayHarness& h) {
+         pressRaw(h, inputs::kKeyPlaneForm);
+         h.run(3.0, 0.02f);
+         pressButton(h, inputs::kFireMissile);
+       },
+       "PlaneMissile(Clone)"},
+  };
+  struct Way {
+    const char* name;
+    void (*press)(GamePlayHarness&, eng::DeviceInput&);
+  };
+  const Way ways[] = {
+      {"Escape", [](GamePlayHarness& h, eng::DeviceInput&) { h.engine().input().pressKey(inputs::kKeyEscape); }},
+      {"back", [](GamePlayHarness& h, eng::DeviceInput&) { h.engine().input().pressKey(inputs::kKeyBack); }},
+      {"Start",
+       [](GamePlayHarness& h, eng::DeviceInput& pad) {
+         SDL_Event e{};
+         e.type = SDL_CONTROLLERBUTTONDOWN;
+         e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+         pad.handle(e, h.engine().input(), nullptr, {1280, 720}, {1, 1});
+         e.type = SDL_CONTROLLERBUTTONUP;
+         pad.handle(e, h.engine().input(), nullptr, {1280, 720}, {1, 1});
+       }},
+  };
+  for (const State& s : states)
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(s.name) + ", " + w.name);
+      GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", 7}, {"bazokaActivated", 1}, {"Bazoka", 1}});
+      eng::DeviceInput pad;
+      pad.setBindings(desktopBindings(), h.engine().input());
+      h.load();
+      h.hud().HelpOK();
+      h.run(2.5, 0.02f);  // the launchers' first reload
+      s.enter(h);
+      h.engine().frame(0.02f);
+      if (s.shot) {
+        ASSERT_NE(h.obj(s.shot), nullptr) << "no missile was fired";
+      }
+      w.press(h, pad);
+      h.engine().frame(0.02f);
+      EXPECT_TRUE(h.hud().paused());
+      h.run(0.2, 0.02f);
+      EXPECT_TRUE(h.active("pauseDailog")) << "the pause dialog stays up";
+      pressRaw(h, inputs::kKeyEscape);
+      h.engine().frame(0.02f);
+      EXPECT_FALSE(h.hud().paused());
+    }
 }
 
 }  // namespace
