@@ -24,6 +24,7 @@
 #include "game/ui/ConfirmHint.h"
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
+#include "game/ui/SeeThroughControls.h"
 #include "game/ui/ShowWithDialogs.h"
 #include "game/ui/UIManager1.h"
 #include "engine/anim/AnimationSystem.h"
@@ -226,6 +227,8 @@ eng::BuildSteps buildGamePlayScene(eng::Scene&) {
   // The plane button and the plane's controls go at the end of a mission too.
   gm.disableControlles.push_back(robotRig.controller->planeBtn);
   gm.disableControlles.push_back(robotRig.controller->planeControlles);
+  // The round controls let a target or marker behind them show through.
+  canvas.addComponent<SeeThroughControls>().markers = &markers;
 
   // The countdown: clock, bar and the minutes and seconds left; the
   // mission's number and name under it.

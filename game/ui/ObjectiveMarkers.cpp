@@ -1,5 +1,6 @@
 #include "game/ui/ObjectiveMarkers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,6 +50,7 @@ eng::Image& ObjectiveMarkers::markerAt(size_t i) {
 
 void ObjectiveMarkers::lateUpdate() {
   size_t n = 0;
+  sights_.clear();
   const eng::Camera* cam = camera.get();
   if (!cam) cam = eng::Camera::main();
   const eng::RectTransform* rect = gameObject().getComponent<eng::RectTransform>();
@@ -71,6 +73,16 @@ void ObjectiveMarkers::lateUpdate() {
           r->setScreenPosition(p.pixel);
           // Above a target the arrow stands a little higher than the point it marks.
           if (p.onScreen) r->setLocalPosition(r->localPosition() + eng::Vec2(0.0f, markerSize * 0.5f));
+          const eng::Vec2 at = r->canvasPosition();
+          const float half = markerSize * 0.5f;
+          eng::Rect sight{at - eng::Vec2(half), at + eng::Vec2(half)};
+          // A target in view stands under its marker: the sight runs down to
+          // its pivot, as wide as the marker.
+          if (p.onScreen) {
+            const eng::Vec3 body = cam->worldToScreenPoint(child->position());
+            if (body.z > 0.0f) sight.min.y = std::min(sight.min.y, body.y / scale - half);
+          }
+          sights_.push_back(sight);
         }
         m.transform().setLocalEulerAngles({0.0f, 0.0f, p.angle});
       }

@@ -43,10 +43,15 @@ class ObjectiveMarkers : public eng::Script<ObjectiveMarkers> {
   // The markers shown after the last update, and one of them (tests).
   size_t visibleMarkers() const { return shown_; }
   eng::Image* marker(size_t i) const { return i < markers_.size() ? markers_[i].get() : nullptr; }
+  // Where the player's eye goes after the last update, in canvas units: each
+  // marker, and under the marker of a target in view the target itself. The
+  // on-screen controls over one of them let it show through.
+  const std::vector<eng::Rect>& sightRects() const { return sights_; }
 
  private:
   eng::Image& markerAt(size_t i);
   std::vector<eng::Ref<eng::Image>> markers_;
+  std::vector<eng::Rect> sights_;
   size_t shown_ = 0;
 };
 

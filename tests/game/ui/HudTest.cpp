@@ -13,6 +13,7 @@
 #include "game/scenes/MenuLook.h"
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
+#include "game/ui/SeeThroughControls.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -124,6 +125,43 @@ TEST(ObjectiveMarkers, FollowTheTargetsOnAndOffScreenAndGoWithThem) {
   h.engine().frame(0.0f);
   EXPECT_EQ(markers.visibleMarkers(), 2u);
   EXPECT_FALSE(markers.marker(2)->gameObject().activeSelf());
+}
+
+// A round control with a target's marker behind it fades until the marker
+// shows through; the others keep their look, and it comes back once the
+// target is gone.
+TEST(SeeThroughControls, AControlOverATargetFadesAndComesBack) {
+  GamePlayHarness h({{"storyBox", 1}});
+  h.load();
+  h.hud().HelpOK();
+  ObjectiveMarkers& markers = *h.obj("objectiveMarkers")->getComponent<ObjectiveMarkers>();
+  const SeeThroughControls& seeThrough = *h.obj("HUD")->getComponent<SeeThroughControls>();
+  eng::GameObject& eye = h.engine().create("TestEye");
+  eng::Camera& cam = eye.addComponent<eng::Camera>();
+  markers.camera = &cam;
+  h.engine().frame(0.0f);
+  eng::GameObject& jump = *h.obj("jumpBtn");
+  eng::GameObject& pause = *h.obj("PauseGame");
+  ASSERT_TRUE(jump.activeInHierarchy());
+  eng::Image& plate = *jump.getComponent<eng::Image>();
+  eng::Image& icon = *h.obj("jumpBtnIcon")->getComponent<eng::Image>();
+  const float plateAlpha = plate.color.a, iconAlpha = icon.color.a, pauseAlpha = pause.getComponent<eng::Image>()->color.a;
+  // The eye stands where the first soldier's marker falls on the jump button.
+  eng::GameObject& first = *h.obj("Mission1Target1");
+  const Vec3 above = first.transform().position() + Vec3(0, markers.height, 0);
+  const eng::Ray ray = cam.screenPointToRay(jump.getComponent<eng::RectTransform>()->screenPosition());
+  eye.transform().setPosition(above - ray.direction * 30.0f);
+  h.run(1.0, 0.05f);
+  EXPECT_NEAR(seeThrough.fadeOf(jump), seeThrough.coveredAlpha, 1e-4f);
+  EXPECT_NEAR(plate.color.a, plateAlpha * seeThrough.coveredAlpha, 1e-4f);
+  EXPECT_NEAR(icon.color.a, iconAlpha * seeThrough.coveredAlpha, 1e-4f);
+  EXPECT_EQ(pause.getComponent<eng::Image>()->color.a, pauseAlpha);
+  // The squad gone, nothing is behind it.
+  for (int k = 1; k <= 3; ++k) h.obj("Mission1Target" + std::to_string(k))->getComponent<EnemyFireGrounded>()->enemyHealth = 0;
+  h.run(1.0, 0.05f);
+  EXPECT_EQ(markers.visibleMarkers(), 0u);
+  EXPECT_FLOAT_EQ(plate.color.a, plateAlpha);
+  EXPECT_FLOAT_EQ(icon.color.a, iconAlpha);
 }
 
 TEST(MiniMap, SpreadApartPartsCloseDotsAndKeepsThemOnTheMap) {
