@@ -30,12 +30,22 @@ class ObjectiveMarkers : public eng::Script<ObjectiveMarkers> {
   // the screen: there, pointing down at it. Else on the edge `margin` pixels
   // in, on the line from the centre toward it.
   static Place place(const eng::Vec3& screenPoint, eng::Vec2 screen, float margin);
+  // The edge markers' frame, the rectangle from `lo` to `hi`, measured round
+  // from its bottom-left corner (counter-clockwise: the bottom side first):
+  // the distance of the frame's point nearest `p`, and the point at `s`.
+  static float alongEdge(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi);
+  static eng::Vec2 onEdge(float s, eng::Vec2 lo, eng::Vec2 hi);
+  // Moves the distances round the frame apart, as little as it takes, until
+  // no two are nearer than `spacing` (or the frame's share each, when
+  // there are too many to fit).
+  static void spreadAlongEdge(std::vector<float>& s, float spacing, float perimeter);
 
   std::vector<eng::Ref<eng::GameObject>> groups;  // the objective groups; their active children are the targets
   eng::Ref<eng::Camera> camera;                   // the main camera when unset
   float height = 2.8f;       // metres above a target's pivot the marker points at
   float markerSize = 34.0f;  // canvas units
   float margin = 44.0f;      // canvas units kept clear at the screen's edge
+  float edgeGap = 6.0f;      // canvas units between two edge markers
   eng::Vec4 color{1.0f, 0.82f, 0.2f, 0.95f};
 
   void lateUpdate() override;
@@ -52,6 +62,9 @@ class ObjectiveMarkers : public eng::Script<ObjectiveMarkers> {
   eng::Image& markerAt(size_t i);
   std::vector<eng::Ref<eng::Image>> markers_;
   std::vector<eng::Rect> sights_;
+  std::vector<Place> places_;  // this frame's (kept to spare the allocations)
+  std::vector<const eng::Transform*> targets_;  // this frame's only, cleared before use
+  std::vector<float> edgeAlong_;
   size_t shown_ = 0;
 };
 

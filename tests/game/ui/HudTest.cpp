@@ -119,12 +119,58 @@ TEST(ObjectiveMarkers, FollowTheTargetsOnAndOffScreenAndGoWithThem) {
   for (size_t i = 0; i < markers.visibleMarkers(); ++i) {
     EXPECT_NEAR(markers.marker(i)->rectTransform()->screenPosition().x, edge, 0.5f) << i;
     EXPECT_NEAR(std::remainder(markers.marker(i)->transform().localEulerAngles().z + 90.0f, 360.0f), 0.0f, 1.0f) << i;
+    // A squad standing together is one spot from here: its arrows part along the edge.
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_GE(glm::distance(markers.marker(i)->rectTransform()->screenPosition(),
+                              markers.marker(j)->rectTransform()->screenPosition()),
+                markers.markerSize * scale - 0.5f)
+          << i << "," << j;
   }
   // A target that dies loses its marker at once.
   first.getComponent<EnemyFireGrounded>()->enemyHealth = 0.0f;
   h.engine().frame(0.0f);
   EXPECT_EQ(markers.visibleMarkers(), 2u);
   EXPECT_FALSE(markers.marker(2)->gameObject().activeSelf());
+}
+
+TEST(ObjectiveMarkers, EdgeMarkersOnOneSpotPartAlongTheFrame) {
+  const Vec2 lo{60, 60}, hi{1220, 660};
+  const float perimeter = 2.0f * ((hi - lo).x + (hi - lo).y);
+  // Round the frame and back, on each side.
+  for (const Vec2 p : {Vec2{300, 60}, Vec2{1220, 200}, Vec2{700, 660}, Vec2{60, 500}, Vec2{60, 60}})
+    EXPECT_LT(glm::distance(ObjectiveMarkers::onEdge(ObjectiveMarkers::alongEdge(p, lo, hi), lo, hi), p), 1e-3f);
+  const float spacing = 40.0f;
+  const struct {
+    const char* what;
+    std::vector<float> s;
+  } cases[] = {
+      {"apart already", {100, 200, 300}},
+      {"one spot", {500, 500, 500, 500}},
+      {"across the frame's start", {5, perimeter - 5, 10}},
+      {"more than the frame holds", std::vector<float>(100, 700.0f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> s = c.s;
+    ObjectiveMarkers::spreadAlongEdge(s, spacing, perimeter);
+    const float want = std::min(spacing, perimeter / static_cast<float>(s.size()));
+    for (size_t i = 0; i < s.size(); ++i) {
+      EXPECT_GE(s[i], 0.0f);
+      EXPECT_LT(s[i], perimeter);
+      for (size_t j = 0; j < i; ++j) {
+        const float d = std::fabs(s[i] - s[j]);
+        EXPECT_GE(std::min(d, perimeter - d), want - 0.05f) << i << "," << j;
+      }
+    }
+    if (std::string(c.what) == "apart already") {
+      EXPECT_EQ(s, c.s);
+    }
+    if (std::string(c.what) == "one spot") {
+      float mid = 0.0f;
+      for (float v : s) mid += v / static_cast<float>(s.size());
+      EXPECT_NEAR(mid, 500.0f, 0.5f) << "they part about the spot they point from";
+    }
+  }
 }
 
 // A round control with a target's marker behind it fades until the marker
