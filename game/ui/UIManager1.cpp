@@ -112,7 +112,12 @@ void UIManager1::focusLost() {
 bool UIManager1::missionRunning() const {
   const Timer* timer = gameObject().getComponent<Timer>();
   const GameManager* gm = gameObject().getComponent<GameManager>();
-  return timer && !timer->stop && (!gm || !gm->endShown());
+  if (gm && gm->endShown()) return false;
+  // From the start until an end screen shows: the seconds between the last
+  // kill and the win dialog, with the countdown already stopped, are still
+  // play (the player walks on, and Escape must pause there too).
+  if (const eng::GameObject* clock = gm ? gm->timerObj.get() : nullptr) return clock->activeInHierarchy();
+  return timer && !timer->stop;
 }
 
 eng::Routine UIManager1::StoryDelayBtn() {

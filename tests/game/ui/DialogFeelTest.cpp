@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/LevelStats.h"
 #include "game/player/DesktopBindings.h"
@@ -306,6 +307,15 @@ TEST(DialogKeys, EscapeBackAndStartPauseInEveryStateOfPlay) {
          pressButton(h, inputs::kFireMissile);
        },
        "PlaneMissile(Clone)"},
+      {"the last target down, the win dialog still to come",
+       [](GamePlayHarness& h) {
+         for (int k = 1; k <= 5; ++k)
+           if (eng::GameObject* t = h.obj("Mission8Target" + std::to_string(k)))
+             if (auto* gun = t->getComponentInChildren<EnemyFireGrounded>()) gun->ReduceEnemyHealth(1.0e6f);
+         h.run(2.5, 0.02f);  // the group is found empty, the countdown stops
+         ASSERT_TRUE(h.timer().stop);
+         ASSERT_FALSE(h.active("gameWinDailog"));
+       }},
   };
   struct Way {
     const char* name;
