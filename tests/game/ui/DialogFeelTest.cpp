@@ -13,6 +13,7 @@
 #include "game/gameplay/LevelStats.h"
 #include "game/player/DesktopBindings.h"
 #include "game/player/PlayerController.h"
+#include "game/gameplay/ProgressKeys.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -337,7 +338,7 @@ TEST(DialogKeys, EscapeBackAndStartPauseInEveryStateOfPlay) {
   for (const State& s : states)
     for (const Way& w : ways) {
       SCOPED_TRACE(std::string(s.name) + ", " + w.name);
-      GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", 7}, {"bazokaActivated", 1}, {"Bazoka", 1}});
+      GamePlayHarness h({{keys::kStoryBox, 1}, {keys::kActiveLevel, 7}, {keys::kBazokaActivated, 1}, {keys::kBazoka, 1}});
       eng::DeviceInput pad;
       pad.setBindings(desktopBindings(), h.engine().input());
       h.load();

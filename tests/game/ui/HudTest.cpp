@@ -14,6 +14,7 @@
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
 #include "game/ui/SeeThroughControls.h"
+#include "game/gameplay/ProgressKeys.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
@@ -240,7 +241,7 @@ TEST(MiniMap, SpreadApartPartsCloseDotsAndKeepsThemOnTheMap) {
 TEST(MiniMap, ShowsOnlyTheZoneOfTheMissionBeingPlayed) {
   for (const int level : {0, 4, 9}) {
     SCOPED_TRACE(level);
-    GamePlayHarness h({{"storyBox", 1}, {"ActiveLevel", level}});
+    GamePlayHarness h({{keys::kStoryBox, 1}, {keys::kActiveLevel, level}});
     h.load();
     h.run(0.05);
     const MiniMap& map = *h.obj("MiniMap")->getComponent<MiniMap>();
