@@ -11,9 +11,9 @@
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/LevelStats.h"
+#include "game/gameplay/ProgressKeys.h"
 #include "game/player/DesktopBindings.h"
 #include "game/player/PlayerController.h"
-#include "game/gameplay/ProgressKeys.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {

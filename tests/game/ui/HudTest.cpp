@@ -9,12 +9,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/combat/EnemyFireGrounded.h"
 #include "game/gameplay/MiniMap.h"
+#include "game/gameplay/ProgressKeys.h"
 #include "game/scenes/HudLook.h"
 #include "game/scenes/MenuLook.h"
 #include "game/ui/HudReadout.h"
 #include "game/ui/ObjectiveMarkers.h"
 #include "game/ui/SeeThroughControls.h"
-#include "game/gameplay/ProgressKeys.h"
 #include "tests/game/GamePlayHarness.h"
 
 namespace game {
