@@ -101,6 +101,17 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   drive.dampingRelaxation = 3.8f;
   drive.frictionSlip = 2.6f;
   drive.rollInfluence = 0.05f;
+  // An arcade car: a small lock at speed, quick to straighten, the yaw on the
+  // wheels' line and no slide, so the fixed guns can be laid on a target with
+  // a tap; set back on its wheels after 1.5 s on its side, roof or nose.
+  drive.highSpeedSteer = 0.35f;
+  drive.steerFadeSpeed = 25.0f;
+  drive.steerReturnSpeed = 400.0f;
+  drive.yawGrip = 12.0f;
+  drive.sideGrip = 3.0f;
+  drive.maxSideAccel = 14.0f;
+  drive.maxGroundSlope = 50.0f;
+  drive.recoverAfter = 1.5f;
   drive.wheels.clear();
   for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
     eng::Transform* w = model.transform().find(name);
