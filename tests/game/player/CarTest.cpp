@@ -615,5 +615,6 @@ TEST(CarDriving, AToppledCarIsSetBackOnItsWheels) {
 }
 
 
+
 }  // namespace
 }  // namespace game
