@@ -121,8 +121,10 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   }
 
   // The guns: each fires along its muzzle point, turned in a little so the
-  // two rays meet about 30 m ahead, and down a touch so they meet the ground
-  // targets there.
+  // two rays meet 50 m ahead and a soldier takes one or both anywhere from
+  // 20 to 80 m; level, at 1.35 m over the ground, so they reach as far as a
+  // target can be seen instead of burying themselves in the road (tipped
+  // down, they met the ground short of a truck 60 m off).
   auto& cc = carBody.addComponent<CarController>();
   out.controller = &cc;
   eng::Ref<eng::Transform>* points[] = {&cc.bulletSpawnPoint1, &cc.bulletSpawnPoint2};
@@ -133,12 +135,15 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
     eng::Transform* gun = model.transform().find(gunName);
     eng::Transform* point = gun->find("Muzzle");
     const float side = gun->localPosition().x;
-    point->setLocalEulerAngles({1.2f, -std::atan2(side, 30.0f) * eng::kRad2Deg, 0.0f});
+    point->setLocalEulerAngles({0.0f, -std::atan2(side, 50.0f) * eng::kRad2Deg, 0.0f});
     eng::GameObject& flash = effects::muzzleFlash(*point, std::string("CarMuzzleFlash") + std::to_string(i + 1));
     eng::GameObject& stream = effects::bulletStream(*point, std::string("CarBullets") + std::to_string(i + 1), 20.0f);
     *points[i] = point;
     *flashes[i] = flash.getComponent<eng::ParticleStream>();
     *tracers[i] = stream.getComponent<eng::ParticleStream>();
+    // A tight stream, so the tracers fly as far as the rays reach rather than
+    // splashing on the road ahead.
+    (*tracers[i])->coneAngle = 0.5f;
     gm.bulletParticles.push_back(&stream);
     gm.bulletParticles.push_back(&flash);
     ++i;

@@ -227,7 +227,7 @@ TEST(CarGuns, BothRaysHitWhatTheCarFaces) {
     eng::Transform& car = s.car().transform();
     const std::string name = "Mission" + std::to_string(c.mission + 1) + "Target1";
     eng::GameObject& target = *s.h.obj(name);
-    eng::Vec3 at = car.position() + car.forward() * 14.0f;
+    eng::Vec3 at = car.position() + car.forward() * 25.0f;  // where both rays cross a soldier
     at.y = target.transform().position().y;
     target.transform().setPositionAndRotation(at, car.rotation());
     s.h.run(0.1);
@@ -615,6 +615,34 @@ TEST(CarDriving, AToppledCarIsSetBackOnItsWheels) {
 }
 
 
+
+
+// The guns reach as far as a player can see a target to shoot at: an enemy
+// vehicle, a turret and a soldier, close in and out to 70 or 80 m on level
+// ground, take both rays of a tick.
+TEST(CarGuns, RaysReachTargetsOutToEightyMetres) {
+  struct Case {
+    int target;  // of mission 10: 1 a turret, 3 a vehicle, 5 a soldier
+    float distance;
+  };
+  for (const Case c : {Case{3, 15}, Case{3, 50}, Case{3, 80}, Case{1, 50}, Case{1, 80}, Case{5, 25}, Case{5, 50}, Case{5, 70}}) {
+    SCOPED_TRACE(::testing::Message() << "target " << c.target << " at " << c.distance << " m");
+    CarScene s(9);
+    s.intoCar();
+    eng::Transform& car = onTestPad(s);
+    eng::GameObject& target = *s.h.obj("Mission10Target" + std::to_string(c.target));
+    target.transform().setPositionAndRotation(car.position() + eng::Vec3(0, 0.05f, c.distance), eng::fromEuler(0, 90, 0));
+    if (auto* rb = target.getComponent<eng::Rigidbody>()) rb->setVelocity(eng::Vec3(0));
+    s.h.run(1.0);
+    const float before = *eng::probeHealth(s.h.engine(), target);
+    s.hold(inputs::kFireBullets1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireBullets1, false);
+    s.h.engine().frame(0.01f);
+    EXPECT_EQ(s.guns().hitTicks(), 1);
+    EXPECT_FLOAT_EQ(*eng::probeHealth(s.h.engine(), target), before - 20.0f);
+  }
+}
 
 }  // namespace
 }  // namespace game
