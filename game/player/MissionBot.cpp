@@ -534,7 +534,8 @@ void MissionBot::driveCar(float dt) {
     for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2}) {
       eng::Transform* m = ref->get();
       eng::RaycastHit ray;
-      if (m && eng::Physics::raycast(m->position(), m->forward(), ray, kCarFireRange) && ray.gameObject() &&
+      if (m && eng::Physics::raycast(m->position(), carGuns->rayDirection(*m), ray, kCarFireRange) &&
+          ray.gameObject() &&
           (ray.gameObject() == target || ray.gameObject()->transform().isChildOf(&target->transform())))
         raysOn = true;
     }

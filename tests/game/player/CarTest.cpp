@@ -644,5 +644,36 @@ TEST(CarGuns, RaysReachTargetsOutToEightyMetres) {
   }
 }
 
+
+// Inside the walled command post of mission 10 the ground rolls: a turret and
+// a truck stand in dips a metre below the gate, where level rays from the
+// car pass over them. Laid on them by heading, the rays tip onto them; a
+// target behind a wall, or beside the guns' line, takes nothing.
+TEST(CarGuns, OnRollingGroundTheRaysTipOntoTargetsInTheirLine) {
+  struct Case {
+    int target;  // of mission 10: 2 a turret, 3 a truck, 4 a truck
+    eng::Vec3 from;
+    float aside;  // degrees the car is turned off the target
+    float loss;
+  };
+  for (const Case c : {Case{2, {145, 2, -112}, 0, 20}, Case{2, {135, 2, -125}, 0, 20}, Case{3, {145, 2, -112}, 0, 20},
+                       Case{3, {155, 2, -125}, 0, 20}, Case{4, {145, 2, -100}, 0, 0}, Case{3, {145, 2, -112}, 6, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "target " << c.target << " from " << c.from.x << " " << c.from.z);
+    CarScene s(9);
+    s.intoCar();
+    eng::GameObject& target = *s.h.obj("Mission10Target" + std::to_string(c.target));
+    const eng::Vec3 d = target.transform().position() - c.from;
+    s.car().transform().setPositionAndRotation(c.from, eng::fromEuler(0, std::atan2(d.x, d.z) * eng::kRad2Deg + c.aside, 0));
+    s.h.run(1.5);
+    const float before = *eng::probeHealth(s.h.engine(), target);
+    s.hold(inputs::kFireBullets1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireBullets1, false);
+    s.h.engine().frame(0.01f);
+    EXPECT_EQ(s.guns().hitTicks(), 1);
+    EXPECT_FLOAT_EQ(before - *eng::probeHealth(s.h.engine(), target), c.loss);
+  }
+}
+
 }  // namespace
 }  // namespace game
