@@ -852,7 +852,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   cb.from = bt::v(origin);
   cb.to = bt::v(to);
   cb.exactBoxes = exactBoxRays_;
-  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+  // Bullet's default sub-simplex cast reports false hits on a convex piece
+  // that a long ray starts just beside and leaves (a vehicle's gun, ahead of
+  // its cabin, "hit" its own car tens of metres on); the GJK cast does not.
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(bt::v(origin), bt::v(to), cb);
   if (!cb.hitCollider) return false;
   const float dist = cb.m_closestHitFraction * limit;

@@ -23,6 +23,7 @@ struct WheelRays : btVehicleRaycaster {
   btDiscreteDynamicsWorld* world = nullptr;
   const btCollisionObject* self = nullptr;
   uint32_t mask = 0;
+  float minNormalY = -1.0f;  // ground steeper than this gives no footing
   btRigidBody fixed{0, nullptr, nullptr};
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
@@ -48,6 +49,9 @@ struct WheelRays : btVehicleRaycaster {
     cb.mask = mask;
     world->rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
+    // A wall under a tilted wheel is no road: a car pushed against it must
+    // not walk up it on its tyres.
+    if (cb.m_hitNormalWorld.normalized().getY() < minNormalY) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
     result.m_distFraction = cb.m_closestHitFraction;
@@ -87,6 +91,14 @@ VehicleController::VehicleController(const VehicleController& o)
       maxSteerAngle(o.maxSteerAngle),
       steerSpeed(o.steerSpeed),
       maxSpeed(o.maxSpeed),
+      highSpeedSteer(o.highSpeedSteer),
+      steerFadeSpeed(o.steerFadeSpeed),
+      steerReturnSpeed(o.steerReturnSpeed),
+      yawGrip(o.yawGrip),
+      sideGrip(o.sideGrip),
+      maxSideAccel(o.maxSideAccel),
+      maxGroundSlope(o.maxGroundSlope),
+      recoverAfter(o.recoverAfter),
       wheelRadius(o.wheelRadius),
       suspensionRestLength(o.suspensionRestLength),
       suspensionStiffness(o.suspensionStiffness),
@@ -147,12 +159,18 @@ bool VehicleController::ensureRig() {
     }
   }
   rig_->rays.mask = static_cast<uint32_t>(layerMask);
+  rig_->rays.minNormalY = maxGroundSlope >= 90.0f ? -1.0f : std::cos(maxGroundSlope * kDeg2Rad);
   if (!rig_->added) {
     world.addAction(rig_->vehicle.get());
     rig_->added = true;
   }
   body->forceActivationState(DISABLE_DEACTIVATION);
   return true;
+}
+
+float VehicleController::steerLock(float speed) const {
+  const float t = steerFadeSpeed > 0.0f ? std::clamp(std::fabs(speed) / steerFadeSpeed, 0.0f, 1.0f) : 1.0f;
+  return maxSteerAngle * (1.0f + (highSpeedSteer - 1.0f) * t);
 }
 
 void VehicleController::fixedUpdate() {
@@ -166,8 +184,13 @@ void VehicleController::fixedUpdate() {
     brake = std::clamp(in.getAxis(brakeAxis), 0.0f, 1.0f);
     steer = std::clamp(in.getAxis(steerAxis), -1.0f, 1.0f);
   }
-  steer_ = moveTowards(steer_, steer * maxSteerAngle, steerSpeed * dt);
   const float speed = forwardSpeed();
+  const float wanted = steer * steerLock(speed);
+  // Letting go (or steering the other way) brings the wheels back quicker
+  // than they turn in, so a tap ends when the key comes up.
+  const bool returning = std::fabs(wanted) < std::fabs(steer_) || wanted * steer_ < 0.0f;
+  const float rate = returning && steerReturnSpeed > 0.0f ? steerReturnSpeed : steerSpeed;
+  steer_ = moveTowards(steer_, wanted, rate * dt);
   // No more drive past the top speed in the direction of travel.
   if (std::fabs(speed) > maxSpeed && throttle * speed > 0.0f) throttle = 0.0f;
   int driven = 0;
@@ -180,6 +203,82 @@ void VehicleController::fixedUpdate() {
     v.setBrake(brakeForce, i);
     v.setSteeringValue(w.steered ? steer_ * kDeg2Rad : 0.0f, i);
   }
+  holdLine(dt);
+  if (watchStuck(dt)) recover();
+}
+
+void VehicleController::holdLine(float dt) {
+  if ((yawGrip <= 0.0f && sideGrip <= 0.0f) || wheelsOnGround() < 3) return;
+  btRigidBody& body = *rig_->chassis;
+  const Transform& t = transform();
+  const Vec3 up = t.up();
+  if (up.y < 0.8f) return;
+  Vec3 vel = bt::v(body.getLinearVelocity());
+  const float speed = glm::dot(vel, t.forward());
+  if (sideGrip > 0.0f) {
+    const Vec3 right = t.right();
+    vel -= right * (glm::dot(vel, right) * (1.0f - std::exp(-sideGrip * dt)));
+    body.setLinearVelocity(bt::v(vel));
+  }
+  if (yawGrip > 0.0f) {
+    // The turn the front wheels draw at this speed, as far as the grip holds it.
+    float front = 0.0f, rear = 0.0f;
+    int nf = 0, nr = 0;
+    for (const Wheel& w : wheels) {
+      if (w.steered) front += w.position.z, ++nf;
+      else rear += w.position.z, ++nr;
+    }
+    const float base = nf > 0 && nr > 0 ? std::max(0.5f, std::fabs(front / float(nf) - rear / float(nr))) : 2.6f;
+    const float cap = maxSideAccel / std::max(std::fabs(speed), 1.0f);
+    const float turn = std::clamp(speed * std::tan(steer_ * kDeg2Rad) / base, -cap, cap);
+    Vec3 spin = bt::v(body.getAngularVelocity());
+    const float yaw = glm::dot(spin, up);
+    spin += up * ((turn - yaw) * (1.0f - std::exp(-yawGrip * dt)));
+    body.setAngularVelocity(bt::v(spin));
+  }
+}
+
+bool VehicleController::watchStuck(float dt) {
+  if (recoverAfter <= 0.0f || !controlsEnabled_) {
+    stuckFor_ = 0.0f;
+    return false;
+  }
+  const float upright = transform().up().y;
+  const float moving = bt::v(rig_->chassis->getLinearVelocity()).length();
+  const bool tipped = upright < 0.574f;  // more than 55° from standing
+  const bool hung = wheelsOnGround() < 2 && moving < 1.0f;
+  stuckFor_ = tipped || hung ? stuckFor_ + dt : 0.0f;
+  if (stuckFor_ < recoverAfter) return false;
+  stuckFor_ = 0.0f;
+  return true;
+}
+
+void VehicleController::recover() {
+  Transform& t = transform();
+  const Vec3 fwd = t.forward(), up = t.up();
+  // Which way the car was going: its nose, or for a car stood on its nose or
+  // its tail, the way its roof leans.
+  Vec3 heading(fwd.x, 0, fwd.z);
+  if (glm::length(heading) < 0.5f) heading = fwd.y > 0.0f ? Vec3(-up.x, 0, -up.z) : Vec3(up.x, 0, up.z);
+  heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : Vec3(0, 0, 1);
+  Vec3 at = t.position();
+  // Stood on its nose against something: back off it first.
+  if (fwd.y > 0.5f) at -= heading * 2.5f;
+  // Down onto the ground below, from a little above the roof.
+  btVehicleRaycaster::btVehicleRaycasterResult ground;
+  const Vec3 from = at + Vec3(0, 3.0f, 0);
+  const float saved = rig_->rays.minNormalY;
+  rig_->rays.minNormalY = 0.5f;
+  if (rig_->rays.castRay(bt::v(from), bt::v(from - Vec3(0, 8.0f, 0)), ground)) at.y = ground.m_hitPointInWorld.getY() + 0.3f;
+  else at.y += 1.0f;
+  rig_->rays.minNormalY = saved;
+  if (Rigidbody* rb = gameObject().getComponent<Rigidbody>()) {
+    rb->setVelocity(Vec3(0));
+    rb->setAngularVelocity(Vec3(0));
+  }
+  t.setPositionAndRotation(at, lookRotation(heading, Vec3(0, 1, 0)));
+  steer_ = 0.0f;
+  ++recoveries_;
 }
 
 void VehicleController::lateUpdate() {

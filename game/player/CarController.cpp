@@ -1,11 +1,15 @@
 #include "game/player/CarController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleStream.h"
 #include "engine/store/ProgressStore.h"
 #include "game/cameras/ShakeObject.h"
 #include "game/combat/Damage.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/ProgressKeys.h"
 
@@ -67,9 +71,46 @@ void CarController::hitTick(float now) {
   nextFireTimeSound += fireRateSound;
 }
 
+namespace {
+// How far to either side of a gun's line a target still counts as in it, and
+// the height on a target the tipped ray makes for (every kind stands taller).
+constexpr float kTargetHalfWidth = 1.1f;
+constexpr float kAimHeight = 1.0f;
+constexpr float kAssistRange = 120.0f;
+}  // namespace
+
+eng::Vec3 CarController::rayDirection(const eng::Transform& muzzlePoint) const {
+  const eng::Vec3 from = muzzlePoint.position();
+  const eng::Vec3 fwd = muzzlePoint.forward();
+  GameManager* gm = GameManager::instance.get();
+  const int index = gm ? gm->missionNumber() : -1;
+  if (heightAssist <= 0.0f || !gm || index < 0 || index >= static_cast<int>(gm->objectives.size())) return fwd;
+  eng::GameObject* group = gm->objectives[static_cast<size_t>(index)].get();
+  if (!group) return fwd;
+  const eng::Vec3 flat = eng::normalizeOrZero(eng::Vec3(fwd.x, 0, fwd.z));
+  if (flat == eng::Vec3(0.0f)) return fwd;
+  // The nearest target of the mission across the gun's line.
+  float best = kAssistRange;
+  eng::Vec3 aim = fwd;
+  for (eng::Transform* t : group->transform().children()) {
+    if (!t->gameObject().activeInHierarchy()) continue;
+    const eng::Vec3 to = t->position() + eng::Vec3(0, kAimHeight, 0) - from;
+    const float along = glm::dot(eng::Vec3(to.x, 0, to.z), flat);
+    if (along <= 1.0f || along >= best) continue;
+    const float aside = glm::length(eng::Vec3(to.x, 0, to.z) - flat * along);
+    if (aside > kTargetHalfWidth) continue;
+    const float pitch = std::atan2(to.y, along) * eng::kRad2Deg;
+    const float own = std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * eng::kRad2Deg;
+    if (std::fabs(pitch - own) > heightAssist) continue;
+    best = along;
+    aim = glm::normalize(flat * along + eng::Vec3(0, to.y, 0));
+  }
+  return aim;
+}
+
 void CarController::gunRay(const eng::Ref<eng::Transform>& muzzlePoint) {
   eng::Transform* p = muzzlePoint.get();
-  if (!p || !eng::Physics::raycast(p->position(), p->forward(), hit, eng::kInfinity)) return;
+  if (!p || !eng::Physics::raycast(p->position(), rayDirection(*p), hit, eng::kInfinity)) return;
   if (eng::GameObject* touched = hit.gameObject()) applyHit(*touched, hits::carGun(eng::Prefs::getInt(keys::kGunLevel)));
 }
 

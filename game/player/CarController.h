@@ -31,6 +31,14 @@ class CarController : public eng::Script<CarController> {
   float fireRateSound = 0.2f;  // hit ticks come more than twice this apart
   float missileRate = 2.0f;    // launches come more than twice this apart
   float missileSpeedAdjustment = 1.0f;  // kept for the scene; the missile flies by its own launch alone
+  // The guns are laid by the car's heading alone, but on rolling ground a
+  // level ray passes over a turret in a dip or into the slope before it: a
+  // ray whose line passes within a target's width tips up or down onto it,
+  // by at most this many degrees (0: each ray goes where its muzzle faces).
+  float heightAssist = 0.0f;
+
+  // Where a gun's ray goes from this muzzle point.
+  eng::Vec3 rayDirection(const eng::Transform& muzzlePoint) const;
 
   bool isFiring() const { return groundShooting; }
   // Hit ticks and launches so far (each tick casts both guns' rays).

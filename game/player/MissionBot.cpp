@@ -528,6 +528,17 @@ void MissionBot::driveCar(float dt) {
       }
     if (best < 1e29f) gunError = best;
   }
+  // Whether either gun's own ray meets the target.
+  bool raysOn = false;
+  if (carGuns && visible && distance < kCarFireRange)
+    for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2}) {
+      eng::Transform* m = ref->get();
+      eng::RaycastHit ray;
+      if (m && eng::Physics::raycast(m->position(), carGuns->rayDirection(*m), ray, kCarFireRange) &&
+          ray.gameObject() &&
+          (ray.gameObject() == target || ray.gameObject()->transform().isChildOf(&target->transform())))
+        raysOn = true;
+    }
   float steer = std::clamp(error / 25.0f, -1.0f, 1.0f);
   float throttle = 0.0f, brake = 0.0f;
   if (carReverseLeft_ > 0.0f) {  // backing out of a wedge, or round to face a target close by
@@ -548,6 +559,12 @@ void MissionBot::driveCar(float dt) {
     throttle = bearing ? 0.0f : 0.45f;
     steer = std::clamp(gunError / 8.0f, -1.0f, 1.0f);
     brake = std::fabs(speed) > 1.5f || bearing ? 1.0f : 0.0f;
+    // Laid on it but firing over it (a low turret seen from a rise): closer in.
+    carOverTarget_ = bearing && !raysOn ? carOverTarget_ + dt : 0.0f;
+    if (carOverTarget_ > 1.5f) {
+      carOverTarget_ = 0.0f;
+      carForwardLeft_ = 0.6f;
+    }
   }
   // Stuck against something, or hung up on it: back out and try again.
   carStuck_ = throttle != 0.0f && brake == 0.0f && std::fabs(speed) < 0.6f ? carStuck_ + dt : 0.0f;
@@ -582,15 +599,8 @@ void MissionBot::driveCar(float dt) {
 
   // The guns fire where the car faces.
   const float aimError = eng::angleBetween(forward, to);
-  bool onTarget = visible && distance < kCarFireRange && aimError < kCarAimed + 8.0f / std::max(distance, 1.0f);
-  if (carGuns && visible && distance < kCarFireRange)  // or either gun's own ray on it
-    for (const eng::Ref<eng::Transform>* ref : {&carGuns->bulletSpawnPoint1, &carGuns->bulletSpawnPoint2}) {
-      eng::Transform* m = ref->get();
-      eng::RaycastHit ray;
-      if (m && eng::Physics::raycast(m->position(), m->forward(), ray, kCarFireRange) && ray.gameObject() &&
-          (ray.gameObject() == target || ray.gameObject()->transform().isChildOf(&target->transform())))
-        onTarget = true;
-    }
+  const bool onTarget =  // or either gun's own ray on it
+      (visible && distance < kCarFireRange && aimError < kCarAimed + 8.0f / std::max(distance, 1.0f)) || raysOn;
   in.setButton(inputs::kFireBullets1, kBot, onTarget);
   if (onTarget && target->compareTag(tags::kVehicle))
     if (eng::GameObject* m = gm->carMissileBtn.get(); m && m->activeInHierarchy()) in.pressButton(inputs::kFireMissile1);

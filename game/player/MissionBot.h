@@ -67,6 +67,7 @@ class MissionBot : public eng::Script<MissionBot> {
   float carDetourLeft_ = 0.0f;  // seconds it lasts
   float carStuck_ = 0.0f;       // seconds with the throttle down and no speed
   float carReverseLeft_ = 0.0f; // seconds of backing out
+  float carOverTarget_ = 0.0f;  // seconds laid on the target with neither gun's ray meeting it
   float carForwardLeft_ = 0.0f; // seconds of pulling forward out of a reverse
   eng::Ref<eng::GameObject> carTarget_;
 

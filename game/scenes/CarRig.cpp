@@ -101,6 +101,17 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   drive.dampingRelaxation = 3.8f;
   drive.frictionSlip = 2.6f;
   drive.rollInfluence = 0.05f;
+  // An arcade car: a small lock at speed, quick to straighten, the yaw on the
+  // wheels' line and no slide, so the fixed guns can be laid on a target with
+  // a tap; set back on its wheels after 1.5 s on its side, roof or nose.
+  drive.highSpeedSteer = 0.35f;
+  drive.steerFadeSpeed = 25.0f;
+  drive.steerReturnSpeed = 400.0f;
+  drive.yawGrip = 12.0f;
+  drive.sideGrip = 3.0f;
+  drive.maxSideAccel = 14.0f;
+  drive.maxGroundSlope = 50.0f;
+  drive.recoverAfter = 1.5f;
   drive.wheels.clear();
   for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
     eng::Transform* w = model.transform().find(name);
@@ -110,8 +121,10 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   }
 
   // The guns: each fires along its muzzle point, turned in a little so the
-  // two rays meet about 30 m ahead, and down a touch so they meet the ground
-  // targets there.
+  // two rays meet 50 m ahead and a soldier takes one or both anywhere from
+  // 20 to 80 m; level, at 1.35 m over the ground, so they reach as far as a
+  // target can be seen instead of burying themselves in the road (tipped
+  // down, they met the ground short of a truck 60 m off).
   auto& cc = carBody.addComponent<CarController>();
   out.controller = &cc;
   eng::Ref<eng::Transform>* points[] = {&cc.bulletSpawnPoint1, &cc.bulletSpawnPoint2};
@@ -122,17 +135,21 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
     eng::Transform* gun = model.transform().find(gunName);
     eng::Transform* point = gun->find("Muzzle");
     const float side = gun->localPosition().x;
-    point->setLocalEulerAngles({1.2f, -std::atan2(side, 30.0f) * eng::kRad2Deg, 0.0f});
+    point->setLocalEulerAngles({0.0f, -std::atan2(side, 50.0f) * eng::kRad2Deg, 0.0f});
     eng::GameObject& flash = effects::muzzleFlash(*point, std::string("CarMuzzleFlash") + std::to_string(i + 1));
     eng::GameObject& stream = effects::bulletStream(*point, std::string("CarBullets") + std::to_string(i + 1), 20.0f);
     *points[i] = point;
     *flashes[i] = flash.getComponent<eng::ParticleStream>();
     *tracers[i] = stream.getComponent<eng::ParticleStream>();
+    // A tight stream, so the tracers fly as far as the rays reach rather than
+    // splashing on the road ahead.
+    (*tracers[i])->coneAngle = 0.5f;
     gm.bulletParticles.push_back(&stream);
     gm.bulletParticles.push_back(&flash);
     ++i;
   }
   cc.fireRate = 20.0f;
+  cc.heightAssist = 10.0f;
   cc.mainCam = robot.rig;
   eng::Transform* launcher = carBody.transform().find("carMissileGun");
   if (!launcher) launcher = &e.create("carMissileGun", &carBody.transform()).transform();

@@ -186,6 +186,35 @@ TEST_F(PhysicsTest, RayFromInsideAShapeSkipsIt) {
               false);
 }
 
+// A gun on a vehicle fires from just ahead of the vehicle's own cabin: a ray
+// going away from the box pieces of a body, across a wide world, must not
+// come back with a hit on them far down the line.
+TEST_F(PhysicsTest, RayGoingAwayFromABodysBoxesNeverHitsThem) {
+  box("FarCorner", {300, 0, 300}, {1, 1, 1});
+  box("OtherCorner", {-300, 0, -300}, {1, 1, 1});
+  GameObject& car = engine.create("Car");
+  car.addComponent<Rigidbody>().setMass(900);
+  auto& hull = car.addComponent<BoxCollider>();
+  hull.setSize({1.9f, 0.55f, 4.2f});
+  hull.setCenter({0, 0.72f, 0});
+  GameObject& cabin = engine.create("Cabin", &car.transform());
+  auto& top = cabin.addComponent<BoxCollider>();
+  top.setSize({1.5f, 0.45f, 1.9f});
+  top.setCenter({0, 1.2f, -0.2f});
+  int falseHits = 0;
+  for (int i = 0; i < 72; ++i) {
+    const float heading = 5.0f * static_cast<float>(i);
+    car.transform().setPositionAndRotation({140.2f, 0.74f, -135.7f}, fromEuler(-0.5f, heading, 0.8f));
+    for (float side : {-0.55f, 0.55f}) {
+      const Vec3 from = car.transform().transformPoint({side, 1.35f, 0.82f});
+      const Vec3 dir = car.transform().rotation() * fromEuler(1.2f, -std::atan2(side, 30.0f) * kRad2Deg, 0) * kForward;
+      RaycastHit hit;
+      if (Physics::raycast(from, dir, hit) && hit.gameObject() == &car) ++falseHits;
+    }
+  }
+  EXPECT_EQ(falseHits, 0);
+}
+
 TEST_F(PhysicsTest, GroundCheckOfExactLengthFindsRestingGroundEveryStep) {
   box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   GameObject& robot = engine.create("Robot");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/StateProbe.h"
@@ -225,7 +227,7 @@ TEST(CarGuns, BothRaysHitWhatTheCarFaces) {
     eng::Transform& car = s.car().transform();
     const std::string name = "Mission" + std::to_string(c.mission + 1) + "Target1";
     eng::GameObject& target = *s.h.obj(name);
-    eng::Vec3 at = car.position() + car.forward() * 14.0f;
+    eng::Vec3 at = car.position() + car.forward() * 25.0f;  // where both rays cross a soldier
     at.y = target.transform().position().y;
     target.transform().setPositionAndRotation(at, car.rotation());
     s.h.run(0.1);
@@ -417,6 +419,259 @@ TEST(CarDriving, ACurbTakenAtSpeedDoesNotRollTheCar) {
     EXPECT_GT(worst, 0.7f);
     s.h.run(1.0);
     EXPECT_GT(upright(car), 0.95f);
+  }
+}
+
+
+// A flat test pad high above the map, with nothing else on it, and the car
+// standing on it facing +z.
+eng::Transform& onTestPad(CarScene& s, eng::Vec3 at = {0, 400, 0}) {
+  eng::GameObject& pad = s.h.engine().create("TestPad");
+  pad.addComponent<eng::BoxCollider>().setSize({2000, 1, 2000});
+  pad.transform().setPosition(at - eng::Vec3(0, 0.5f, 0));
+  eng::Transform& car = s.car().transform();
+  car.setPositionAndRotation(at + eng::Vec3(0, 0.3f, -900), eng::fromEuler(0, 0, 0));
+  if (auto* rb = s.car().getComponent<eng::Rigidbody>()) {
+    rb->setVelocity(eng::Vec3(0));
+    rb->setAngularVelocity(eng::Vec3(0));
+  }
+  s.h.run(0.5);
+  return car;
+}
+
+// Holds the car at `speed` with the throttle (a driver keeping it steady).
+void cruise(CarScene& s, float speed) {
+  const float err = speed - s.drive().forwardSpeed();
+  s.axis(inputs::kCarThrottle, std::clamp(err * 0.5f, -1.0f, 1.0f));
+}
+
+struct TapResult {
+  float atRelease;  // heading change when the key came up, degrees
+  float settled;    // heading change 3 s later
+  float drift() const { return settled - atRelease; }
+};
+
+// A tap of the right steering key for `tap` seconds at `speed`.
+TapResult steeringTap(float speed, float tap) {
+  CarScene s;
+  s.intoCar();
+  eng::Transform& car = onTestPad(s);
+  for (int i = 0; i < 800 && s.drive().forwardSpeed() < speed - 0.2f; ++i) {
+    cruise(s, speed);
+    s.h.engine().frame(0.01f);
+  }
+  for (int i = 0; i < 100; ++i) {
+    cruise(s, speed);
+    s.h.engine().frame(0.01f);
+  }
+  const float start = car.eulerAngles().y;
+  s.axis(inputs::kCarSteer, 1.0f);
+  for (int i = 0; i < static_cast<int>(tap * 100 + 0.5f); ++i) {
+    cruise(s, speed);
+    s.h.engine().frame(0.01f);
+  }
+  s.axis(inputs::kCarSteer, 0.0f);
+  TapResult r{eng::deltaAngle(start, car.eulerAngles().y), 0};
+  for (int i = 0; i < 300; ++i) {
+    cruise(s, speed);
+    s.h.engine().frame(0.01f);
+  }
+  r.settled = eng::deltaAngle(start, car.eulerAngles().y);
+  s.axis(inputs::kCarThrottle, 0.0f);
+  return r;
+}
+
+TEST(CarDriving, ASteeringTapTurnsALittleAndSettles) {
+  for (float speed : {10.0f, 20.0f})
+    for (float tap : {0.1f, 0.3f}) {
+      SCOPED_TRACE(::testing::Message() << speed << " m/s, tap " << tap << " s");
+      const TapResult r = steeringTap(speed, tap);
+      EXPECT_GT(r.settled, 1.0f);  // it does turn, to the right
+      EXPECT_LT(std::fabs(r.drift()), 5.0f);  // and stops turning once the key is up
+      EXPECT_LT(r.settled, tap < 0.2f ? 6.0f : 25.0f);
+    }
+}
+
+// Full lock held at speed and let go: the car turns hard but stays on its
+// wheels, comes out of the turn when the key comes up and does not spin.
+TEST(CarDriving, FullLockAtSpeedTurnsWithoutASpin) {
+  CarScene s;
+  s.intoCar();
+  eng::Transform& car = onTestPad(s);
+  for (int i = 0; i < 600 && s.drive().forwardSpeed() < 24.0f; ++i) {
+    cruise(s, 25.0f);
+    s.h.engine().frame(0.01f);
+  }
+  const float start = car.eulerAngles().y;
+  s.axis(inputs::kCarSteer, -1.0f);
+  float worstSlip = 0.0f;
+  for (int i = 0; i < 150; ++i) {
+    cruise(s, 25.0f);
+    s.h.engine().frame(0.01f);
+    const eng::Vec3 v = s.car().getComponent<eng::Rigidbody>()->velocity();
+    if (glm::length(v) > 5.0f) worstSlip = std::max(worstSlip, eng::angleBetween(v, car.forward()));
+  }
+  const float turned = eng::deltaAngle(start, car.eulerAngles().y);
+  s.axis(inputs::kCarSteer, 0.0f);
+  s.h.run(0.3);
+  const float out = car.eulerAngles().y;
+  s.h.run(2.0);
+  EXPECT_LT(turned, -40.0f);  // a left turn, and a real one
+  EXPECT_LT(worstSlip, 10.0f);
+  EXPECT_LT(std::fabs(eng::deltaAngle(out, car.eulerAngles().y)), 3.0f);
+  EXPECT_GT(upright(car), 0.95f);
+  EXPECT_GT(s.drive().forwardSpeed(), 15.0f);
+}
+
+
+// Full throttle into a wall (square on, and at a slant), held on for a while
+// as a player pressing on would: the car must not climb the wall, and ends on
+// its wheels, able to drive away.
+TEST(CarDriving, DrivenIntoAWallTheCarEndsOnItsWheels) {
+  for (float slant : {0.0f, 30.0f, 60.0f}) {
+    SCOPED_TRACE(slant);
+    CarScene s;
+    s.intoCar();
+    eng::Transform& car = onTestPad(s);
+    eng::GameObject& wall = s.h.engine().create("Wall");
+    wall.addComponent<eng::BoxCollider>().setSize({30, 12, 1});
+    wall.transform().setPositionAndRotation(car.position() + eng::Vec3(0, 6, 120), eng::fromEuler(0, slant, 0));
+    s.axis(inputs::kCarThrottle, 1.0f);
+    float highest = car.position().y;
+    int frames = 0;
+    for (; frames < 1400; ++frames) {
+      s.h.engine().frame(0.01f);
+      highest = std::max(highest, car.position().y);
+    }
+    s.axis(inputs::kCarThrottle, 0.0f);
+    EXPECT_LT(highest - 400.0f, 2.0f);
+    s.h.run(2.0);
+    EXPECT_GT(upright(car), 0.95f);
+    EXPECT_EQ(s.drive().wheelsOnGround(), 4);
+  }
+}
+
+// A ramp steeper than a car climbs (a hangar's sloped wall): pressing on
+// against it lifts the car no higher than its nose reaches.
+TEST(CarDriving, NoClimbingUpASteepFace) {
+  CarScene s;
+  s.intoCar();
+  eng::Transform& car = onTestPad(s);
+  eng::GameObject& face = s.h.engine().create("Face");
+  face.addComponent<eng::BoxCollider>().setSize({30, 1, 20});
+  // Leaning back 25° from the vertical, its foot 40 m ahead.
+  face.transform().setPositionAndRotation(car.position() + eng::Vec3(0, 9.06f, 44.2f), eng::fromEuler(-65, 0, 0));
+  s.axis(inputs::kCarThrottle, 1.0f);
+  float highest = car.position().y;
+  for (int i = 0; i < 1000; ++i) {
+    s.h.engine().frame(0.01f);
+    highest = std::max(highest, car.position().y);
+  }
+  s.axis(inputs::kCarThrottle, 0.0f);
+  EXPECT_LT(highest - 400.0f, 2.5f);
+  s.h.run(2.0);
+  EXPECT_GT(upright(car), 0.95f);
+}
+
+// Left on its side, on its roof or stood on its nose against a wall, the car
+// is set back on its wheels, on the ground, facing the way it went, and
+// drives away.
+TEST(CarDriving, AToppledCarIsSetBackOnItsWheels) {
+  struct Case {
+    const char* what;
+    eng::Vec3 euler;  // pitch, heading, roll
+    int lifts;        // on its side or nose it may tip back by itself; on its roof it cannot
+  };
+  for (const Case c : {Case{"side", {0, 30, 90}, -1}, Case{"roof", {0, 30, 180}, 1}, Case{"nose", {-80, 30, 0}, -1}}) {
+    SCOPED_TRACE(c.what);
+    CarScene s;
+    s.intoCar();
+    eng::Transform& car = onTestPad(s);
+    const eng::Vec3 at = car.position();
+    // The wall the nose leans on, just ahead of the car.
+    eng::GameObject& wall = s.h.engine().create("Wall");
+    wall.addComponent<eng::BoxCollider>().setSize({30, 12, 1});
+    wall.transform().setPositionAndRotation(at + eng::fromEuler(0, 30, 0) * eng::Vec3(0, 6, 3.2f),
+                                            eng::fromEuler(0, 30, 0));
+    car.setPositionAndRotation(at + eng::Vec3(0, c.euler.x < 0 ? 2.2f : 1.0f, 0),
+                               eng::fromEuler(c.euler.x, c.euler.y, c.euler.z));
+    s.axis(inputs::kCarThrottle, 1.0f);  // a player pressing on does not stop it
+    s.h.run(3.0);
+    s.axis(inputs::kCarThrottle, 0.0f);
+    if (c.lifts >= 0) {
+      EXPECT_EQ(s.drive().recoveries(), c.lifts);
+    }
+    EXPECT_LE(s.drive().recoveries(), 1);
+    s.h.run(1.0);
+    EXPECT_GT(upright(car), 0.95f);
+    EXPECT_EQ(s.drive().wheelsOnGround(), 4);
+    EXPECT_LT(car.position().y - at.y, 0.5f);
+    EXPECT_LT(std::fabs(eng::deltaAngle(30.0f, car.eulerAngles().y)), 15.0f);
+    s.axis(inputs::kCarThrottle, -1.0f);
+    s.h.run(1.0);
+    s.axis(inputs::kCarThrottle, 0.0f);
+    EXPECT_LT(s.drive().forwardSpeed(), -2.0f);
+  }
+}
+
+
+
+
+// The guns reach as far as a player can see a target to shoot at: an enemy
+// vehicle, a turret and a soldier, close in and out to 70 or 80 m on level
+// ground, take both rays of a tick.
+TEST(CarGuns, RaysReachTargetsOutToEightyMetres) {
+  struct Case {
+    int target;  // of mission 10: 1 a turret, 3 a vehicle, 5 a soldier
+    float distance;
+  };
+  for (const Case c : {Case{3, 15}, Case{3, 50}, Case{3, 80}, Case{1, 50}, Case{1, 80}, Case{5, 25}, Case{5, 50}, Case{5, 70}}) {
+    SCOPED_TRACE(::testing::Message() << "target " << c.target << " at " << c.distance << " m");
+    CarScene s(9);
+    s.intoCar();
+    eng::Transform& car = onTestPad(s);
+    eng::GameObject& target = *s.h.obj("Mission10Target" + std::to_string(c.target));
+    target.transform().setPositionAndRotation(car.position() + eng::Vec3(0, 0.05f, c.distance), eng::fromEuler(0, 90, 0));
+    if (auto* rb = target.getComponent<eng::Rigidbody>()) rb->setVelocity(eng::Vec3(0));
+    s.h.run(1.0);
+    const float before = *eng::probeHealth(s.h.engine(), target);
+    s.hold(inputs::kFireBullets1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireBullets1, false);
+    s.h.engine().frame(0.01f);
+    EXPECT_EQ(s.guns().hitTicks(), 1);
+    EXPECT_FLOAT_EQ(*eng::probeHealth(s.h.engine(), target), before - 20.0f);
+  }
+}
+
+
+// Inside the walled command post of mission 10 the ground rolls: a turret and
+// a truck stand in dips a metre below the gate, where level rays from the
+// car pass over them. Laid on them by heading, the rays tip onto them; a
+// target behind a wall, or beside the guns' line, takes nothing.
+TEST(CarGuns, OnRollingGroundTheRaysTipOntoTargetsInTheirLine) {
+  struct Case {
+    int target;  // of mission 10: 2 a turret, 3 a truck, 4 a truck
+    eng::Vec3 from;
+    float aside;  // degrees the car is turned off the target
+    float loss;
+  };
+  for (const Case c : {Case{2, {145, 2, -112}, 0, 20}, Case{2, {135, 2, -125}, 0, 20}, Case{3, {145, 2, -112}, 0, 20},
+                       Case{3, {155, 2, -125}, 0, 20}, Case{4, {145, 2, -100}, 0, 0}, Case{3, {145, 2, -112}, 6, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "target " << c.target << " from " << c.from.x << " " << c.from.z);
+    CarScene s(9);
+    s.intoCar();
+    eng::GameObject& target = *s.h.obj("Mission10Target" + std::to_string(c.target));
+    const eng::Vec3 d = target.transform().position() - c.from;
+    s.car().transform().setPositionAndRotation(c.from, eng::fromEuler(0, std::atan2(d.x, d.z) * eng::kRad2Deg + c.aside, 0));
+    s.h.run(1.5);
+    const float before = *eng::probeHealth(s.h.engine(), target);
+    s.hold(inputs::kFireBullets1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireBullets1, false);
+    s.h.engine().frame(0.01f);
+    EXPECT_EQ(s.guns().hitTicks(), 1);
+    EXPECT_FLOAT_EQ(before - *eng::probeHealth(s.h.engine(), target), c.loss);
   }
 }
 
