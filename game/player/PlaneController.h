@@ -5,6 +5,13 @@
 // throttle pushes it along its nose (no lift, no gravity; only the body's
 // drag slows it), the visible plane banks for show. The gun streams only
 // look; the missiles, launched in pairs, are the plane's damage.
+//
+// Two helps a player expects of a flying game. The crosshair locks on to an
+// aircraft within `lockCone` degrees of its line (it turns `lockedTint`), and
+// a pair fired then homes gently on that aircraft (MissileMover); a shot
+// further off flies straight. Hands off the stick near the ground, the nose
+// eases to a climb instead of to level, so a short pull-up after take-off
+// climbs out instead of skimming the grass into the first rise.
 // It also turns the plane back into the robot (RobotTransform).
 #pragma once
 
@@ -50,6 +57,8 @@ class PlaneController : public eng::Script<PlaneController> {
   static float ClampAngle(float angle);
 
   bool isTransforming() const { return transforming; }
+  // The aircraft the crosshair is locked on, null when none.
+  eng::Transform* lockedTarget() const { return locked.get(); }
   bool isFiring() const { return airShooting; }
   float throttle() const { return forwardInput; }
 
@@ -87,9 +96,22 @@ class PlaneController : public eng::Script<PlaneController> {
   // The body's drag in flight (the only thing that slows the plane); the
   // robot's own drag comes back when it lands.
   float planeDrag = 0.3f;
+  // Where the guns converge when the aim ray meets nothing (open sky).
+  float aimDistance = 300.0f;
+  // The lock: an aircraft this close to the aim ray, in degrees, and in
+  // missile reach; the pair then turns toward it at most this fast.
+  float lockCone = 7.0f;
+  float lockRange = 380.0f;
+  float missileTurnRate = 45.0f;  // degrees per second
+  eng::Vec4 lockedTint{1.0f, 0.35f, 0.25f, 1.0f};
+  // Hands off the stick below this height over the ground, the nose eases
+  // to `climbOutPitch` degrees up instead of to level.
+  float groundClearance = 15.0f;
+  float climbOutPitch = 12.0f;
 
  private:
   void aim();
+  eng::Transform* findLock(const eng::Vec3& from, const eng::Vec3& direction) const;
   void MUpdate();
   void gunLevel();
   void findParts();
@@ -111,6 +133,7 @@ class PlaneController : public eng::Script<PlaneController> {
   float robotDrag = 0.0f;
   bool missilePressHeld = false;    // pressed in a frame that had no physics step
   long long missileSeenFrame = -1;  // the frame whose press a step has taken
+  eng::Ref<eng::Transform> locked;
 };
 
 }  // namespace game
