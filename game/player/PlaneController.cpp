@@ -249,6 +249,18 @@ void PlaneController::MUpdate() {
   if (forwardInput > 0.0f)
     if (eng::Rigidbody* body = rb.get())
       body->addForce(self.forward() * moveSpeed * forwardInput * step, eng::ForceMode::Acceleration);
+
+  // The motion follows the nose, keeping its speed.
+  if (eng::Rigidbody* body = rb.get(); body && grip > 0.0f) {
+    const eng::Vec3 v = body->velocity();
+    const float speed = glm::length(v);
+    const eng::Vec3 nose = self.forward();
+    const float along = glm::dot(v, nose);
+    if (speed > 0.5f && along > 0.0f) {
+      const eng::Vec3 turned = along * nose + (v - along * nose) * std::exp(-grip * step);
+      body->setVelocity(glm::normalize(turned) * speed);
+    }
+  }
 }
 
 // ---- Back to the robot -------------------------------------------------------------

@@ -11,7 +11,9 @@
 // a pair fired then homes gently on that aircraft (MissileMover); a shot
 // further off flies straight. Hands off the stick near the ground, the nose
 // eases to a climb instead of to level, so a short pull-up after take-off
-// climbs out instead of skimming the grass into the first rise.
+// climbs out instead of skimming the grass into the first rise. And the
+// plane goes where its nose points: the air takes the sideways part of its
+// motion away (`grip`), so a turn is a turn and not a slide.
 // It also turns the plane back into the robot (RobotTransform).
 #pragma once
 
@@ -108,6 +110,9 @@ class PlaneController : public eng::Script<PlaneController> {
   // to `climbOutPitch` degrees up instead of to level.
   float groundClearance = 15.0f;
   float climbOutPitch = 12.0f;
+  // How fast, per second, the air turns the plane's motion toward its nose
+  // at the same speed; 0 lets it slide on in the old direction after a turn.
+  float grip = 2.5f;
 
  private:
   void aim();
