@@ -102,9 +102,9 @@ class PlaneController : public eng::Script<PlaneController> {
   float aimDistance = 300.0f;
   // The lock: an aircraft this close to the aim ray, in degrees, and in
   // missile reach; the pair then turns toward it at most this fast.
-  float lockCone = 7.0f;
+  float lockCone = 8.0f;
   float lockRange = 380.0f;
-  float missileTurnRate = 45.0f;  // degrees per second
+  float missileTurnRate = 60.0f;  // degrees per second
   eng::Vec4 lockedTint{1.0f, 0.35f, 0.25f, 1.0f};
   // Hands off the stick below this height over the ground, the nose eases
   // to `climbOutPitch` degrees up instead of to level.

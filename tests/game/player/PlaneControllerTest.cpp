@@ -360,8 +360,8 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
   };
   fly();
   rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
-  for (const Case c : {Case{3.0f, 7.0f, true}, Case{6.0f, 7.0f, true}, Case{-2.0f, 7.0f, true}, Case{3.0f, 0.0f, false},
-                       Case{30.0f, 7.0f, false}}) {
+  for (const Case c : {Case{3.0f, 8.0f, true}, Case{7.0f, 8.0f, true}, Case{-2.0f, 8.0f, true}, Case{3.0f, 0.0f, false},
+                       Case{30.0f, 8.0f, false}}) {
     SCOPED_TRACE(testing::Message() << c.degreesOff << " degrees off, lock cone " << c.lockCone);
     body->transform().setPositionAndRotation({0, 30, 0}, eng::Quat(1, 0, 0, 0));
     body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
@@ -383,7 +383,7 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
       enemy.transform().setPosition(at);
       steps(1);
       if (i == 0) {
-        EXPECT_EQ(plane->lockedTarget() != nullptr, c.lockCone > 0.0f && std::fabs(c.degreesOff) < 7.0f);
+        EXPECT_EQ(plane->lockedTarget() != nullptr, c.lockCone > 0.0f && std::fabs(c.degreesOff) < c.lockCone);
       }
     }
     EXPECT_EQ(health.enemyHealth < 1000.0f, c.hits) << "health " << health.enemyHealth;
