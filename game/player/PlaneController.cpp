@@ -35,6 +35,9 @@ void setActive(const eng::Ref<eng::GameObject>& r, bool on) {
 constexpr float kAimRange = 1000.0f;
 constexpr float kChangeSeconds = 1.2f;
 constexpr float kButtonReturnSeconds = 2.0f;
+// Below this speed the plane is still rolling on the runway: no climb-out yet.
+constexpr float kClimbOutSpeed = 8.0f;
+constexpr float kClimbOutEase = 5.0f;  // metres
 }  // namespace
 
 void PlaneController::registerMethods(eng::MethodsOf<PlaneController>& m) {
@@ -236,8 +239,11 @@ void PlaneController::MUpdate() {
     const eng::Vec3 l = self.localEulerAngles();
     const float t = step * tiltBackSpeed;
     eng::RaycastHit below;
-    const bool low = eng::Physics::raycast(self.position(), eng::Vec3(0.0f, -1.0f, 0.0f), below, groundClearance, layers::kSceneryMask);
-    const float rest = low ? -climbOutPitch : 0.0f;
+    const bool flying = rb && glm::length(rb->velocity()) > kClimbOutSpeed;
+    const bool low = flying && eng::Physics::raycast(self.position(), eng::Vec3(0.0f, -1.0f, 0.0f), below, groundClearance,
+                                                     layers::kSceneryMask);
+    // Full climb well down, easing out over the last few metres to level.
+    const float rest = low ? -climbOutPitch * eng::clamp01((groundClearance - below.distance) / kClimbOutEase) : 0.0f;
     self.setLocalEulerAngles({eng::lerpAngle(l.x, rest, t), l.y, eng::lerpAngle(l.z, 0.0f, t)});
   } else if (v > 0.8f) {
     if (ClampAngle(e.x) < 50.0f) self.setEulerAngles({e.x + rotationSpeedV, e.y, 0.0f});
