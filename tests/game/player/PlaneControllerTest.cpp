@@ -12,6 +12,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
@@ -383,7 +385,11 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
       enemy.transform().setPosition(at);
       steps(1);
       if (i == 0) {
-        EXPECT_EQ(plane->lockedTarget() != nullptr, c.lockCone > 0.0f && std::fabs(c.degreesOff) < c.lockCone);
+        const bool locks = c.lockCone > 0.0f && std::fabs(c.degreesOff) < c.lockCone;
+        EXPECT_EQ(plane->lockedTarget() != nullptr, locks);
+        // The crosshair tells the player: it turns the lock's colour.
+        const eng::Vec4 tint = plane->crossHair->gameObject().getComponent<eng::Graphic>()->tint;
+        EXPECT_EQ(tint == plane->lockedTint, locks);
       }
     }
     EXPECT_EQ(health.enemyHealth < 1000.0f, c.hits) << "health " << health.enemyHealth;
