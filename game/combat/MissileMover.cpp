@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/CopyPool.h"
 #include "game/combat/Damage.h"
+#include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/MoverBullet.h"
 #include "game/combat/PlaneScript.h"
 
@@ -44,7 +45,8 @@ void MissileMover::fixedUpdate() {
   if (spent_ || homingTurnRate <= 0.0f) return;
   eng::Transform* target = homingTarget.get();
   const PlaneScript* aircraft = target ? target->gameObject().getComponent<PlaneScript>() : nullptr;
-  if (!target || !target->gameObject().activeInHierarchy() || (aircraft && aircraft->isDead())) {
+  const EnemyFireGrounded* shooter = target ? target->gameObject().getComponent<EnemyFireGrounded>() : nullptr;
+  if (!target || !target->gameObject().activeInHierarchy() || (aircraft && aircraft->isDead()) || (shooter && shooter->isDead())) {
     homingTarget = nullptr;  // a wreck is no longer chased; the missile flies on straight
     return;
   }

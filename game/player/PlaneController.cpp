@@ -18,6 +18,7 @@
 #include "game/cameras/CameraSmoothFollow.h"
 #include "game/combat/BulletScript.h"
 #include "game/combat/Damage.h"
+#include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/MissileMover.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/InputNames.h"
@@ -149,21 +150,28 @@ void PlaneController::aim() {
 }
 
 eng::Transform* PlaneController::findLock(const eng::Vec3& from, const eng::Vec3& direction) const {
+  // Aircraft and ground shooters alike: a dive at a turret on a hilltop
+  // locks as a pass behind an aircraft does.
   std::vector<PlaneScript*> aircraft;
+  std::vector<EnemyFireGrounded*> shooters;
   eng::engine().findObjectsOfType(aircraft);
+  eng::engine().findObjectsOfType(shooters);
   eng::Transform* best = nullptr;
   float bestAngle = lockCone;
-  for (PlaneScript* a : aircraft) {
-    if (a->isDead() || !a->gameObject().activeInHierarchy()) continue;
-    const eng::Vec3 to = a->transform().position() - from;
+  const auto consider = [&](eng::Transform& t) {
+    const eng::Vec3 to = t.position() - from;
     const float d = glm::length(to);
-    if (d > lockRange || d < 1e-3f) continue;
+    if (d > lockRange || d < 1e-3f) return;
     const float angle = eng::angleBetween(direction, to);
     if (angle <= bestAngle) {
       bestAngle = angle;
-      best = &a->transform();
+      best = &t;
     }
-  }
+  };
+  for (PlaneScript* a : aircraft)
+    if (!a->isDead() && a->gameObject().activeInHierarchy()) consider(a->transform());
+  for (EnemyFireGrounded* g : shooters)
+    if (!g->isDead() && g->gameObject().activeInHierarchy()) consider(g->transform());
   return best;
 }
 

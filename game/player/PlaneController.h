@@ -7,9 +7,9 @@
 // look; the missiles, launched in pairs, are the plane's damage.
 //
 // Two helps a player expects of a flying game. The crosshair locks on to an
-// aircraft within `lockCone` degrees of its line (it turns `lockedTint`), and
-// a pair fired then homes gently on that aircraft (MissileMover); a shot
-// further off flies straight. Hands off the stick near the ground, the nose
+// aircraft or ground shooter within `lockCone` degrees of its line (it turns
+// `lockedTint`), and a pair fired then homes gently on it (MissileMover); a
+// shot further off flies straight. Hands off the stick near the ground, the nose
 // eases to a climb instead of to level, so a short pull-up after take-off
 // climbs out instead of skimming the grass into the first rise. And the
 // plane goes where its nose points: the air takes the sideways part of its
@@ -59,7 +59,7 @@ class PlaneController : public eng::Script<PlaneController> {
   static float ClampAngle(float angle);
 
   bool isTransforming() const { return transforming; }
-  // The aircraft the crosshair is locked on, null when none.
+  // The target the crosshair is locked on, null when none.
   eng::Transform* lockedTarget() const { return locked.get(); }
   bool isFiring() const { return airShooting; }
   float throttle() const { return forwardInput; }
