@@ -12,11 +12,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/cameras/CameraSmoothFollow.h"
 #include "game/combat/BulletScript.h"
 #include "game/combat/Damage.h"
+#include "game/combat/MissileMover.h"
+#include "game/combat/PlaneScript.h"
 #include "game/gameplay/InputNames.h"
 #include "game/gameplay/Layers.h"
 #include "game/gameplay/ProgressKeys.h"
@@ -32,6 +35,9 @@ void setActive(const eng::Ref<eng::GameObject>& r, bool on) {
 constexpr float kAimRange = 1000.0f;
 constexpr float kChangeSeconds = 1.2f;
 constexpr float kButtonReturnSeconds = 2.0f;
+// Below this speed the plane is still rolling on the runway: no climb-out yet.
+constexpr float kClimbOutSpeed = 8.0f;
+constexpr float kClimbOutEase = 5.0f;  // metres
 }  // namespace
 
 void PlaneController::registerMethods(eng::MethodsOf<PlaneController>& m) {
@@ -125,8 +131,11 @@ void PlaneController::fixedUpdate() {
 
 void PlaneController::aim() {
   eng::Transform* rig = mainCam.get();
-  if (!rig || !eng::Physics::raycast(rig->position(), rig->forward(), hit, kAimRange, layers::kAimMask)) return;
-  const eng::Vec3 p = hit.point;
+  if (!rig) return;
+  // Open sky is most of what the plane sees: the guns then converge on a
+  // point down the line, so a pair still leaves along the crosshair.
+  const eng::Vec3 from = rig->position(), along = rig->forward();
+  const eng::Vec3 p = eng::Physics::raycast(from, along, hit, kAimRange, layers::kAimMask) ? hit.point : from + along * aimDistance;
   if (eng::RectTransform* c = crossHair.get())
     if (eng::Camera* lens = cam.get()) {
       const eng::Vec3 s = lens->worldToScreenPoint(p);
@@ -134,6 +143,28 @@ void PlaneController::aim() {
     }
   for (size_t i = 0; i < bullets.size() && i < 2; ++i)
     if (eng::ParticleStream* b = bullets[i].get()) b->transform().lookAt(p);
+  locked = findLock(from, along);
+  if (eng::RectTransform* c = crossHair.get())
+    if (auto* g = c->gameObject().getComponent<eng::Graphic>()) g->tint = locked ? lockedTint : eng::Vec4(1.0f);
+}
+
+eng::Transform* PlaneController::findLock(const eng::Vec3& from, const eng::Vec3& direction) const {
+  std::vector<PlaneScript*> aircraft;
+  eng::engine().findObjectsOfType(aircraft);
+  eng::Transform* best = nullptr;
+  float bestAngle = lockCone;
+  for (PlaneScript* a : aircraft) {
+    if (a->isDead() || !a->gameObject().activeInHierarchy()) continue;
+    const eng::Vec3 to = a->transform().position() - from;
+    const float d = glm::length(to);
+    if (d > lockRange || d < 1e-3f) continue;
+    const float angle = eng::angleBetween(direction, to);
+    if (angle <= bestAngle) {
+      bestAngle = angle;
+      best = &a->transform();
+    }
+  }
+  return best;
 }
 
 void PlaneController::MUpdate() {
@@ -179,6 +210,8 @@ void PlaneController::MUpdate() {
       if (!gun || !m) continue;
       eng::GameObject& copy = eng::engine().instantiate(*m, gun->transform().position(), gun->transform().rotation());
       spawnedMissile = &copy;
+      if (eng::Transform* target = locked.get())
+        if (auto* mover = copy.getComponent<MissileMover>()) mover->homeOn(*target, missileTurnRate);
       if (auto* body = copy.getComponent<eng::Rigidbody>())
         body->addForce(copy.transform().forward() * speed * missileSpeedAdjustment, eng::ForceMode::Impulse);
     }
@@ -205,7 +238,13 @@ void PlaneController::MUpdate() {
   if (v == 0.0f) {
     const eng::Vec3 l = self.localEulerAngles();
     const float t = step * tiltBackSpeed;
-    self.setLocalEulerAngles({eng::lerpAngle(l.x, 0.0f, t), l.y, eng::lerpAngle(l.z, 0.0f, t)});
+    eng::RaycastHit below;
+    const bool flying = rb && glm::length(rb->velocity()) > kClimbOutSpeed;
+    const bool low = flying && eng::Physics::raycast(self.position(), eng::Vec3(0.0f, -1.0f, 0.0f), below, groundClearance,
+                                                     layers::kSceneryMask);
+    // Full climb well down, easing out over the last few metres to level.
+    const float rest = low ? -climbOutPitch * eng::clamp01((groundClearance - below.distance) / kClimbOutEase) : 0.0f;
+    self.setLocalEulerAngles({eng::lerpAngle(l.x, rest, t), l.y, eng::lerpAngle(l.z, 0.0f, t)});
   } else if (v > 0.8f) {
     if (ClampAngle(e.x) < 50.0f) self.setEulerAngles({e.x + rotationSpeedV, e.y, 0.0f});
   } else if (v < -0.8f) {
@@ -216,6 +255,18 @@ void PlaneController::MUpdate() {
   if (forwardInput > 0.0f)
     if (eng::Rigidbody* body = rb.get())
       body->addForce(self.forward() * moveSpeed * forwardInput * step, eng::ForceMode::Acceleration);
+
+  // The motion follows the nose, keeping its speed.
+  if (eng::Rigidbody* body = rb.get(); body && grip > 0.0f) {
+    const eng::Vec3 v = body->velocity();
+    const float speed = glm::length(v);
+    const eng::Vec3 nose = self.forward();
+    const float along = glm::dot(v, nose);
+    if (speed > 0.5f && along > 0.0f) {
+      const eng::Vec3 turned = along * nose + (v - along * nose) * std::exp(-grip * step);
+      body->setVelocity(glm::normalize(turned) * speed);
+    }
+  }
 }
 
 // ---- Back to the robot -------------------------------------------------------------
@@ -258,8 +309,12 @@ void PlaneController::ActuallTransform() {
     c->setCenter(robotCapsuleCenter);
   }
   setActive(robotControlles, true);
+  locked = nullptr;
   if (PlayerController* pc = playerController.get())
-    if (eng::RectTransform* c = pc->crossHair.get()) c->gameObject().setActive(false);
+    if (eng::RectTransform* c = pc->crossHair.get()) {
+      if (auto* g = c->gameObject().getComponent<eng::Graphic>()) g->tint = eng::Vec4(1.0f);  // the robot's crosshair never locks
+      c->gameObject().setActive(false);
+    }
   if (eng::Transform* rig = mainCam.get()) {
     if (auto* chase = rig->gameObject().getComponent<CameraSmoothFollow>()) chase->setEnabled(false);
     if (auto* follow = rig->gameObject().getComponent<eng::SmoothFollow>()) follow->setEnabled(true);

@@ -5,6 +5,15 @@
 // throttle pushes it along its nose (no lift, no gravity; only the body's
 // drag slows it), the visible plane banks for show. The gun streams only
 // look; the missiles, launched in pairs, are the plane's damage.
+//
+// Two helps a player expects of a flying game. The crosshair locks on to an
+// aircraft within `lockCone` degrees of its line (it turns `lockedTint`), and
+// a pair fired then homes gently on that aircraft (MissileMover); a shot
+// further off flies straight. Hands off the stick near the ground, the nose
+// eases to a climb instead of to level, so a short pull-up after take-off
+// climbs out instead of skimming the grass into the first rise. And the
+// plane goes where its nose points: the air takes the sideways part of its
+// motion away (`grip`), so a turn is a turn and not a slide.
 // It also turns the plane back into the robot (RobotTransform).
 #pragma once
 
@@ -50,6 +59,8 @@ class PlaneController : public eng::Script<PlaneController> {
   static float ClampAngle(float angle);
 
   bool isTransforming() const { return transforming; }
+  // The aircraft the crosshair is locked on, null when none.
+  eng::Transform* lockedTarget() const { return locked.get(); }
   bool isFiring() const { return airShooting; }
   float throttle() const { return forwardInput; }
 
@@ -87,9 +98,25 @@ class PlaneController : public eng::Script<PlaneController> {
   // The body's drag in flight (the only thing that slows the plane); the
   // robot's own drag comes back when it lands.
   float planeDrag = 0.3f;
+  // Where the guns converge when the aim ray meets nothing (open sky).
+  float aimDistance = 300.0f;
+  // The lock: an aircraft this close to the aim ray, in degrees, and in
+  // missile reach; the pair then turns toward it at most this fast.
+  float lockCone = 8.0f;
+  float lockRange = 380.0f;
+  float missileTurnRate = 60.0f;  // degrees per second
+  eng::Vec4 lockedTint{1.0f, 0.35f, 0.25f, 1.0f};
+  // Hands off the stick below this height over the ground, the nose eases
+  // to `climbOutPitch` degrees up instead of to level.
+  float groundClearance = 15.0f;
+  float climbOutPitch = 12.0f;
+  // How fast, per second, the air turns the plane's motion toward its nose
+  // at the same speed; 0 lets it slide on in the old direction after a turn.
+  float grip = 2.5f;
 
  private:
   void aim();
+  eng::Transform* findLock(const eng::Vec3& from, const eng::Vec3& direction) const;
   void MUpdate();
   void gunLevel();
   void findParts();
@@ -111,6 +138,7 @@ class PlaneController : public eng::Script<PlaneController> {
   float robotDrag = 0.0f;
   bool missilePressHeld = false;    // pressed in a frame that had no physics step
   long long missileSeenFrame = -1;  // the frame whose press a step has taken
+  eng::Ref<eng::Transform> locked;
 };
 
 }  // namespace game

@@ -102,14 +102,17 @@ PlaneController& buildPlaneRig(const RobotRig& robot, eng::GameObject& hud) {
   plane.transformer = &fx;
 
   // The chase camera looks at a point above the plane, so the view and the
-  // aim ray run nearly level and the plane sits under the crosshair.
+  // aim ray run nearly level and the plane sits under the crosshair. It
+  // turns with the plane, a step or two behind at most: a lazier camera
+  // swung the crosshair tens of degrees off the nose in every turn, so it
+  // showed where the plane had pointed, not where a missile would go.
   eng::GameObject& camTarget = e.create("PlaneCamTarget", &body.transform());
   camTarget.transform().setLocalPosition({0, 2.2f, 0});
   auto& stats = camTarget.addComponent<CamStats>();
   stats.distance = 11.0f;
   stats.height = 0.6f;
-  stats.rotationDamping = 4.0f;
-  stats.heightDamping = 5.0f;
+  stats.rotationDamping = 30.0f;
+  stats.heightDamping = 30.0f;
   if (auto* chase = robot.rig->getComponent<CameraSmoothFollow>()) {
     chase->target = &camTarget.transform();
     chase->distance = stats.distance;

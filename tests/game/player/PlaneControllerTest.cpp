@@ -15,6 +15,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
+#include "game/combat/MissileMover.h"
+#include "game/combat/PlaneScript.h"
+#include "game/gameplay/Layers.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/PlaneController.h"
 #include "game/player/PlayerController.h"
@@ -267,6 +270,28 @@ TEST_F(PlaneControllerTest, TheBodyLevelsOutOnlyWithTheStickCentred) {
   EXPECT_NEAR(euler().x, 18.0f, 0.01f);
 }
 
+// Off the ground with full throttle and a short pull-up, then hands off: the
+// nose eases to a climb until the plane is clear of the ground, then to
+// level. Easing straight to level held it a few metres over the grass, into
+// the first rise of the ground.
+TEST_F(PlaneControllerTest, AShortPullUpAfterTakeOffClimbsClearOfTheGround) {
+  flatGround("Field", 3000.0f);
+  pc->PlaneTransform();
+  run(1.3f);
+  ASSERT_TRUE(plane->enabled());
+  ASSERT_LT(body->transform().position().y, 1.5f);
+  plane->PlaneForward(1.0f);
+  run(1.0f);
+  axis("Vertical", -1.0f);
+  steps(15);
+  axis("Vertical", 0.0f);
+  run(10.0f);
+  EXPECT_GT(body->transform().position().y, 12.0f);
+  run(20.0f);  // clear of it, it flies level again
+  EXPECT_GT(body->transform().position().y, plane->groundClearance - 2.0f);
+  EXPECT_NEAR(PlaneController::ClampAngle(euler().x), 0.0f, 3.0f);
+}
+
 TEST_F(PlaneControllerTest, ThrottleAboveZeroPushesAlongTheNoseElseItCoasts) {
   fly();
   eng::Rigidbody* rb = body->getComponent<eng::Rigidbody>();
@@ -321,6 +346,64 @@ TEST_F(PlaneControllerTest, BothGunsConvergeOnWhatTheRigLooksAt) {
     const eng::Vec3 to = glm::normalize(aim - s->transform().position());
     EXPECT_GT(glm::dot(s->transform().forward(), to), 0.9999f);
   }
+}
+
+// An aircraft crossing the crosshair's line 120 m out at 12 m/s: a pair fired
+// with it a few degrees off the line, on its way across, hits it because the
+// crosshair locks and the missiles home; the same shot without the lock
+// passes behind it, and a shot 30 degrees off flies wide.
+TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
+  struct Case {
+    float degreesOff;  // how far the aircraft is from the line, on the side it comes from
+    float lockCone;
+    bool hits;
+  };
+  fly();
+  rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
+  for (const Case c : {Case{3.0f, 8.0f, true}, Case{7.0f, 8.0f, true}, Case{-2.0f, 8.0f, true}, Case{3.0f, 0.0f, false},
+                       Case{30.0f, 8.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.degreesOff << " degrees off, lock cone " << c.lockCone);
+    body->transform().setPositionAndRotation({0, 30, 0}, eng::Quat(1, 0, 0, 0));
+    body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
+    plane->lockCone = c.lockCone;
+    rig->transform().setPositionAndRotation({0, 32, -11}, eng::Quat(1, 0, 0, 0));
+    eng::GameObject& enemy = e.create("Crossing");
+    enemy.setTag("Enemy");
+    enemy.setLayer(layers::kTargets);
+    enemy.addComponent<eng::BoxCollider>().setSize({7.0f, 1.6f, 6.5f});
+    auto& health = enemy.addComponent<PlaneScript>();
+    health.enemyHealth = 1000.0f;
+    const float range = 120.0f;
+    eng::Vec3 at{-range * std::tan(c.degreesOff * eng::kDeg2Rad), 32.0f, range - 11.0f};
+    enemy.transform().setPosition(at);
+    run(4.5f);  // past the missile gate
+    eng::input().pressButton("FireMissile");
+    for (int i = 0; i < 150; ++i) {  // 3 s: longer than any missile's flight to it
+      at.x += 12.0f * kStep;
+      enemy.transform().setPosition(at);
+      steps(1);
+      if (i == 0) {
+        EXPECT_EQ(plane->lockedTarget() != nullptr, c.lockCone > 0.0f && std::fabs(c.degreesOff) < c.lockCone);
+      }
+    }
+    EXPECT_EQ(health.enemyHealth < 1000.0f, c.hits) << "health " << health.enemyHealth;
+    if (c.hits) {
+      EXPECT_EQ(count("PlaneMissile(Clone)"), 0);  // both of the pair struck
+    }
+    e.destroy(enemy);
+    steps(1);
+  }
+}
+
+TEST(MissileLead, MeetsAMovingTargetWhereItWillBe) {
+  // 100 m ahead, crossing at 20 m/s, a missile at 100 m/s: they meet where
+  // the missile's way and the target's take the same time.
+  const eng::Vec3 p = MissileMover::leadPoint({0, 0, 0}, 100.0f, {0, 0, 100}, {20, 0, 0});
+  const float t = glm::length(p) / 100.0f;
+  EXPECT_NEAR(glm::length(p - eng::Vec3(20 * t, 0, 100)), 0.0f, 1e-3f);
+  EXPECT_GT(p.x, 19.0f);
+  // Too fast to catch: straight at where it is.
+  EXPECT_EQ(MissileMover::leadPoint({0, 0, 0}, 10.0f, {0, 0, 100}, {0, 0, 50}), eng::Vec3(0, 0, 100));
 }
 
 }  // namespace
