@@ -84,7 +84,7 @@ eng::Vec3 CarController::rayDirection(const eng::Transform& muzzlePoint) const {
   const eng::Vec3 fwd = muzzlePoint.forward();
   GameManager* gm = GameManager::instance.get();
   const int index = gm ? gm->missionNumber() : -1;
-  if (heightAssist <= 0.0f || !gm || index < 0 || index >= static_cast<int>(gm->objectives.size())) return fwd;
+  if ((heightAssist <= 0.0f && sideAssist <= 0.0f) || !gm || index < 0 || index >= static_cast<int>(gm->objectives.size())) return fwd;
   eng::GameObject* group = gm->objectives[static_cast<size_t>(index)].get();
   if (!group) return fwd;
   const eng::Vec3 flat = eng::normalizeOrZero(eng::Vec3(fwd.x, 0, fwd.z));
@@ -98,12 +98,16 @@ eng::Vec3 CarController::rayDirection(const eng::Transform& muzzlePoint) const {
     const float along = glm::dot(eng::Vec3(to.x, 0, to.z), flat);
     if (along <= 1.0f || along >= best) continue;
     const float aside = glm::length(eng::Vec3(to.x, 0, to.z) - flat * along);
-    if (aside > kTargetHalfWidth) continue;
-    const float pitch = std::atan2(to.y, along) * eng::kRad2Deg;
+    // Across the line itself the ray keeps its heading; a little beside it,
+    // the ray turns to the target's middle.
+    const bool across = aside <= kTargetHalfWidth;
+    if (!across && std::atan2(aside, along) * eng::kRad2Deg > sideAssist) continue;
+    const float reach = across ? along : std::sqrt(along * along + aside * aside);
+    const float pitch = std::atan2(to.y, reach) * eng::kRad2Deg;
     const float own = std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * eng::kRad2Deg;
     if (std::fabs(pitch - own) > heightAssist) continue;
     best = along;
-    aim = glm::normalize(flat * along + eng::Vec3(0, to.y, 0));
+    aim = across ? glm::normalize(flat * along + eng::Vec3(0, to.y, 0)) : glm::normalize(to);
   }
   return aim;
 }

@@ -36,6 +36,11 @@ class CarController : public eng::Script<CarController> {
   // ray whose line passes within a target's width tips up or down onto it,
   // by at most this many degrees (0: each ray goes where its muzzle faces).
   float heightAssist = 0.0f;
+  // Steered by hand, the nose rarely lies dead on a turret fifty metres off:
+  // a mission target within this many degrees of a gun's line (seen from
+  // above) draws that gun's ray onto it. Walls still stop the ray; a target
+  // further off takes nothing (0: only targets across the line itself).
+  float sideAssist = 0.0f;
 
   // Where a gun's ray goes from this muzzle point.
   eng::Vec3 rayDirection(const eng::Transform& muzzlePoint) const;

@@ -150,6 +150,7 @@ CarRig buildCarRig(eng::GameObject& carBody, eng::GameObject& hud, const RobotRi
   }
   cc.fireRate = 20.0f;
   cc.heightAssist = 10.0f;
+  cc.sideAssist = 4.0f;
   cc.mainCam = robot.rig;
   eng::Transform* launcher = carBody.transform().find("carMissileGun");
   if (!launcher) launcher = &e.create("carMissileGun", &carBody.transform()).transform();

@@ -675,5 +675,39 @@ TEST(CarGuns, OnRollingGroundTheRaysTipOntoTargetsInTheirLine) {
   }
 }
 
+// Steered by hand the nose ends a degree or three off a turret fifty metres
+// away: the rays turn onto it, both of them, unless a wall stands between;
+// turned well off, the turret takes nothing.
+TEST(CarGuns, RaysTurnOntoATargetAFewDegreesOffTheNose) {
+  struct Case {
+    float off;  // degrees the car is turned from the turret
+    bool wall;  // a wall across the way, halfway
+    float loss;
+  };
+  for (const Case c : {Case{0, false, 20}, Case{2, false, 20}, Case{-3.5f, false, 20}, Case{2, true, 0},
+                       Case{7, false, 0}, Case{-12, false, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.off << " degrees off" << (c.wall ? ", behind a wall" : ""));
+    CarScene s(9);
+    s.intoCar();
+    eng::Transform& car = onTestPad(s);
+    eng::GameObject& turret = *s.h.obj("Mission10Target1");
+    turret.transform().setPositionAndRotation(car.position() + eng::Vec3(0, -0.25f, 45), eng::fromEuler(0, 0, 0));
+    if (c.wall) {
+      eng::GameObject& wall = s.h.engine().create("Wall");
+      wall.addComponent<eng::BoxCollider>().setSize({20, 6, 1});
+      wall.transform().setPosition(car.position() + eng::Vec3(0, 2, 22));
+    }
+    car.setRotation(eng::fromEuler(0, c.off, 0));
+    s.h.run(1.0);
+    const float before = *eng::probeHealth(s.h.engine(), turret);
+    s.hold(inputs::kFireBullets1, true);
+    s.h.engine().frame(0.01f);
+    s.hold(inputs::kFireBullets1, false);
+    s.h.engine().frame(0.01f);
+    EXPECT_EQ(s.guns().hitTicks(), 1);
+    EXPECT_FLOAT_EQ(before - *eng::probeHealth(s.h.engine(), turret), c.loss);
+  }
+}
+
 }  // namespace
 }  // namespace game
