@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
+#include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/MissileMover.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/Layers.h"
@@ -363,7 +364,7 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
   fly();
   rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
   for (const Case c : {Case{3.0f, 8.0f, true}, Case{7.0f, 8.0f, true}, Case{-2.0f, 8.0f, true}, Case{3.0f, 0.0f, false},
-                       Case{30.0f, 8.0f, false}}) {
+                       Case{15.0f, 8.0f, false}, Case{30.0f, 8.0f, false}}) {
     SCOPED_TRACE(testing::Message() << c.degreesOff << " degrees off, lock cone " << c.lockCone);
     body->transform().setPositionAndRotation({0, 30, 0}, eng::Quat(1, 0, 0, 0));
     body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
@@ -397,6 +398,43 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
       EXPECT_EQ(count("PlaneMissile(Clone)"), 0);  // both of the pair struck
     }
     e.destroy(enemy);
+    steps(1);
+  }
+}
+
+// A turret on a hilltop 150 m ahead and 15 degrees under a level nose: the
+// pass a player flies after letting go of a dive. The wider ground cone locks
+// it and the pair homes over the hill's near edge onto it; with the aircraft's
+// narrow cone the same shot flies over.
+TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
+  fly();
+  rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
+  for (const float cone : {20.0f, 8.0f}) {
+    SCOPED_TRACE(testing::Message() << "ground lock cone " << cone);
+    plane->groundLockCone = cone;
+    body->transform().setPositionAndRotation({0, 80, 0}, eng::Quat(1, 0, 0, 0));
+    body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
+    rig->transform().setPositionAndRotation({0, 82, -11}, eng::Quat(1, 0, 0, 0));
+    const float ahead = 150.0f, top = 82.0f - ahead * std::tan(15.0f * eng::kDeg2Rad);
+    eng::GameObject& hill = e.create("Hill");
+    hill.setLayer(layers::kScenery);
+    hill.transform().setPosition({0, (top - 1.0f) / 2.0f, ahead - 11.0f});
+    hill.addComponent<eng::BoxCollider>().setSize({30.0f, top - 1.0f, 30.0f});
+    eng::GameObject& turret = e.create("Turret");
+    turret.setTag("Enemy");
+    turret.setLayer(layers::kTargets);
+    turret.transform().setPosition({0, top, ahead - 11.0f});
+    turret.addComponent<eng::BoxCollider>().setSize({2.0f, 2.0f, 2.0f});
+    auto& health = turret.addComponent<EnemyFireGrounded>();
+    health.enemyHealth = 1000.0f;
+    run(4.5f);  // past the missile gate
+    eng::input().pressButton("FireMissile");
+    steps(1);
+    EXPECT_EQ(plane->lockedTarget() == &turret.transform(), cone > 15.0f);
+    steps(250);  // 5 s: longer than the pair's flight to it
+    EXPECT_EQ(health.enemyHealth < 1000.0f, cone > 15.0f) << "health " << health.enemyHealth;
+    e.destroy(turret);
+    e.destroy(hill);
     steps(1);
   }
 }
