@@ -81,11 +81,12 @@ void MissileMover::fixedUpdate() {
 void MissileMover::onCollisionEnter(const eng::Collision& contact) {
   if (spent_ || !contact.gameObject) return;
   spent_ = true;
-  applyHit(*contact.gameObject, hits::missile(damage));
-  if (eng::GameObject* effect = collisionEffect.get()) {
-    const eng::Vec3 at = contact.contactCount > 0 ? contact.contacts[0].point : transform().position();
-    CopyPool::takeFor(2.0f, *effect, at, transform().rotation());
-  }
+  const eng::Vec3 at = contact.contactCount > 0 ? contact.contacts[0].point : transform().position();
+  const HitKind kind = applyHit(*contact.gameObject, hits::missile(damage));
+  if (eng::Transform* target = homingTarget.get(); kind == HitKind::None && target &&
+                                                   glm::length(target->position() - at) <= fuseRadius)
+    applyHit(target->gameObject(), hits::missile(damage));
+  if (eng::GameObject* effect = collisionEffect.get()) CopyPool::takeFor(2.0f, *effect, at, transform().rotation());
   eng::engine().destroy(gameObject());
 }
 

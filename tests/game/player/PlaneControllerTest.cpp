@@ -405,13 +405,23 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
 // A turret on a hilltop 150 m ahead and 15 degrees under a level nose: the
 // pass a player flies after letting go of a dive. The wider ground cone locks
 // it and the pair homes over the hill's near edge onto it; with the aircraft's
-// narrow cone the same shot flies over.
+// narrow cone the same shot flies over. Where a lip of rock stands just in
+// front of the turret, the pair bursts on the rock within the fuse's reach and
+// the turret still takes the hit; without the fuse it takes none.
 TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
+  struct Case {
+    float groundCone;
+    bool lip;
+    float fuse;
+    bool hits;
+  };
   fly();
   rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
-  for (const float cone : {20.0f, 8.0f}) {
-    SCOPED_TRACE(testing::Message() << "ground lock cone " << cone);
-    plane->groundLockCone = cone;
+  for (const Case c : {Case{20.0f, false, 4.0f, true}, Case{8.0f, false, 4.0f, false}, Case{20.0f, true, 4.0f, true},
+                       Case{20.0f, true, 0.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << "ground lock cone " << c.groundCone << (c.lip ? ", lip" : "") << ", fuse " << c.fuse);
+    plane->groundLockCone = c.groundCone;
+    plane->missile->getComponent<MissileMover>()->fuseRadius = c.fuse;
     body->transform().setPositionAndRotation({0, 80, 0}, eng::Quat(1, 0, 0, 0));
     body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
     rig->transform().setPositionAndRotation({0, 82, -11}, eng::Quat(1, 0, 0, 0));
@@ -420,6 +430,11 @@ TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
     hill.setLayer(layers::kScenery);
     hill.transform().setPosition({0, (top - 1.0f) / 2.0f, ahead - 11.0f});
     hill.addComponent<eng::BoxCollider>().setSize({30.0f, top - 1.0f, 30.0f});
+    eng::GameObject& lip = e.create("Lip");
+    lip.setLayer(layers::kScenery);
+    lip.transform().setPosition({0, top, ahead - 13.5f});
+    lip.addComponent<eng::BoxCollider>().setSize({10.0f, 4.0f, 1.0f});
+    lip.setActive(c.lip);
     eng::GameObject& turret = e.create("Turret");
     turret.setTag("Enemy");
     turret.setLayer(layers::kTargets);
@@ -430,10 +445,14 @@ TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
     run(4.5f);  // past the missile gate
     eng::input().pressButton("FireMissile");
     steps(1);
-    EXPECT_EQ(plane->lockedTarget() == &turret.transform(), cone > 15.0f);
+    EXPECT_EQ(plane->lockedTarget() == &turret.transform(), c.groundCone > 15.0f);
     steps(250);  // 5 s: longer than the pair's flight to it
-    EXPECT_EQ(health.enemyHealth < 1000.0f, cone > 15.0f) << "health " << health.enemyHealth;
+    EXPECT_EQ(health.enemyHealth < 1000.0f, c.hits) << "health " << health.enemyHealth;
+    if (c.groundCone > 15.0f) {
+      EXPECT_EQ(count("PlaneMissile(Clone)"), 0);  // the pair burst on the rock or the turret
+    }
     e.destroy(turret);
+    e.destroy(lip);
     e.destroy(hill);
     steps(1);
   }
