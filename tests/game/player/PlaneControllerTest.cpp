@@ -407,25 +407,35 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
 // it and the pair homes over the hill's near edge onto it; with the aircraft's
 // narrow cone the same shot flies over. Where a lip of rock stands just in
 // front of the turret, the pair bursts on the rock within the fuse's reach and
-// the turret still takes the hit; without the fuse it takes none.
+// the turret still takes the hit; without the fuse it takes none. Fired from
+// below the hilltop, the straight line meets the hill's face: the pair climbs
+// over it and comes down on the turret, and without the climb it strikes the
+// face.
 TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
   struct Case {
     float groundCone;
     bool lip;
     float fuse;
+    float below;  // how far under the turret the plane flies
+    float loft;
     bool hits;
   };
   fly();
   rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
-  for (const Case c : {Case{20.0f, false, 4.0f, true}, Case{8.0f, false, 4.0f, false}, Case{20.0f, true, 4.0f, true},
-                       Case{20.0f, true, 0.0f, false}}) {
-    SCOPED_TRACE(testing::Message() << "ground lock cone " << c.groundCone << (c.lip ? ", lip" : "") << ", fuse " << c.fuse);
+  const float ahead = 150.0f, above = ahead * std::tan(15.0f * eng::kDeg2Rad);
+  for (const Case c : {Case{20.0f, false, 4.0f, -above, 0.1f, true}, Case{8.0f, false, 4.0f, -above, 0.1f, false},
+                       Case{20.0f, true, 4.0f, -above, 0.0f, true}, Case{20.0f, true, 0.0f, -above, 0.0f, false},
+                       Case{20.0f, false, 4.0f, 14.0f, 0.1f, true}, Case{20.0f, false, 4.0f, 14.0f, 0.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << "ground lock cone " << c.groundCone << (c.lip ? ", lip" : "") << ", fuse " << c.fuse
+                                    << ", " << c.below << " m under the turret, loft " << c.loft);
     plane->groundLockCone = c.groundCone;
-    plane->missile->getComponent<MissileMover>()->fuseRadius = c.fuse;
+    auto* mover = plane->missile->getComponent<MissileMover>();
+    mover->fuseRadius = c.fuse;
+    mover->groundLoft = c.loft;
+    const float top = 82.0f + c.below;
     body->transform().setPositionAndRotation({0, 80, 0}, eng::Quat(1, 0, 0, 0));
     body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
     rig->transform().setPositionAndRotation({0, 82, -11}, eng::Quat(1, 0, 0, 0));
-    const float ahead = 150.0f, top = 82.0f - ahead * std::tan(15.0f * eng::kDeg2Rad);
     eng::GameObject& hill = e.create("Hill");
     hill.setLayer(layers::kScenery);
     hill.transform().setPosition({0, (top - 1.0f) / 2.0f, ahead - 11.0f});
@@ -445,10 +455,10 @@ TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
     run(4.5f);  // past the missile gate
     eng::input().pressButton("FireMissile");
     steps(1);
-    EXPECT_EQ(plane->lockedTarget() == &turret.transform(), c.groundCone > 15.0f);
+    EXPECT_EQ(plane->lockedTarget() == &turret.transform(), c.groundCone > 15.0f || c.below > 0.0f);
     steps(250);  // 5 s: longer than the pair's flight to it
     EXPECT_EQ(health.enemyHealth < 1000.0f, c.hits) << "health " << health.enemyHealth;
-    if (c.groundCone > 15.0f) {
+    if (c.groundCone > 15.0f) {  // locked: the pair ends on the hill or the turret
       EXPECT_EQ(count("PlaneMissile(Clone)"), 0);  // the pair burst on the rock or the turret
     }
     e.destroy(turret);
