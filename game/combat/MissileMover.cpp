@@ -1,5 +1,6 @@
 #include "game/combat/MissileMover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -63,7 +64,12 @@ void MissileMover::fixedUpdate() {
   const float speed = glm::length(v);
   if (speed < 1e-3f) return;
   const eng::Vec3 here = transform().position();
-  const eng::Vec3 want = eng::normalizeOrZero(leadPoint(here, speed, at, targetVelocity) - here);
+  // A ground shooter is met from above: the aim rides over it by a share of
+  // the ground still to cover, so a shot from low down clears the face of the
+  // hill it stands on and comes down on it.
+  eng::Vec3 aim = at;
+  if (shooter) aim.y += std::min(groundLoft * glm::length(eng::Vec3(at.x - here.x, 0.0f, at.z - here.z)), groundLoftMost);
+  const eng::Vec3 want = eng::normalizeOrZero(leadPoint(here, speed, aim, targetVelocity) - here);
   if (glm::dot(want, want) < 0.5f) return;
   const eng::Vec3 dir = v / speed;
   const float angle = eng::angleBetween(dir, want);
@@ -81,11 +87,12 @@ void MissileMover::fixedUpdate() {
 void MissileMover::onCollisionEnter(const eng::Collision& contact) {
   if (spent_ || !contact.gameObject) return;
   spent_ = true;
-  applyHit(*contact.gameObject, hits::missile(damage));
-  if (eng::GameObject* effect = collisionEffect.get()) {
-    const eng::Vec3 at = contact.contactCount > 0 ? contact.contacts[0].point : transform().position();
-    CopyPool::takeFor(2.0f, *effect, at, transform().rotation());
-  }
+  const eng::Vec3 at = contact.contactCount > 0 ? contact.contacts[0].point : transform().position();
+  const HitKind kind = applyHit(*contact.gameObject, hits::missile(damage));
+  if (eng::Transform* target = homingTarget.get(); kind == HitKind::None && target &&
+                                                   glm::length(target->position() - at) <= fuseRadius)
+    applyHit(target->gameObject(), hits::missile(damage));
+  if (eng::GameObject* effect = collisionEffect.get()) CopyPool::takeFor(2.0f, *effect, at, transform().rotation());
   eng::engine().destroy(gameObject());
 }
 

@@ -8,6 +8,10 @@
 // `homingTurnRate` degrees a second and at the same speed. The limit keeps a
 // near miss a hit and a wild shot a miss: the launcher only hands over a
 // target close to the line of fire, and the missile cannot turn far.
+// A homing missile that bursts on something else within `fuseRadius` of its
+// target (the lip of the hill a turret stands on) still hurts the target: a
+// missile that got that close was not a miss. A ground shooter is homed on
+// from above (`groundLoft`), so a shot from below a hilltop clears the hill.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +38,9 @@ class MissileMover : public eng::Script<MissileMover> {
   eng::Ref<eng::GameObject> collisionEffect;  // explosion template
   float homingTurnRate = 0.0f;                // degrees per second; 0 flies straight
   eng::Ref<eng::Transform> homingTarget;
+  float fuseRadius = 4.0f;  // metres
+  float groundLoft = 0.1f;       // metres of climb over a ground shooter per metre still to go
+  float groundLoftMost = 8.0f;   // metres
 
  private:
   bool spent_ = false;  // the first contact is the only one

@@ -157,21 +157,21 @@ eng::Transform* PlaneController::findLock(const eng::Vec3& from, const eng::Vec3
   eng::engine().findObjectsOfType(aircraft);
   eng::engine().findObjectsOfType(shooters);
   eng::Transform* best = nullptr;
-  float bestAngle = lockCone;
-  const auto consider = [&](eng::Transform& t) {
+  float bestAngle = 180.0f;
+  const auto consider = [&](eng::Transform& t, float cone) {
     const eng::Vec3 to = t.position() - from;
     const float d = glm::length(to);
     if (d > lockRange || d < 1e-3f) return;
     const float angle = eng::angleBetween(direction, to);
-    if (angle <= bestAngle) {
+    if (angle <= cone && angle <= bestAngle) {
       bestAngle = angle;
       best = &t;
     }
   };
   for (PlaneScript* a : aircraft)
-    if (!a->isDead() && a->gameObject().activeInHierarchy()) consider(a->transform());
+    if (!a->isDead() && a->gameObject().activeInHierarchy()) consider(a->transform(), lockCone);
   for (EnemyFireGrounded* g : shooters)
-    if (!g->isDead() && g->gameObject().activeInHierarchy()) consider(g->transform());
+    if (!g->isDead() && g->gameObject().activeInHierarchy()) consider(g->transform(), groundLockCone);
   return best;
 }
 

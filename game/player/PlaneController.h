@@ -7,9 +7,9 @@
 // look; the missiles, launched in pairs, are the plane's damage.
 //
 // Two helps a player expects of a flying game. The crosshair locks on to an
-// aircraft or ground shooter within `lockCone` degrees of its line (it turns
-// `lockedTint`), and a pair fired then homes gently on it (MissileMover); a
-// shot further off flies straight. Hands off the stick near the ground, the nose
+// aircraft within `lockCone` degrees of its line, or a ground shooter within
+// `groundLockCone` (it turns `lockedTint`), and a pair fired then homes gently
+// on it (MissileMover); a shot further off flies straight. Hands off the stick near the ground, the nose
 // eases to a climb instead of to level, so a short pull-up after take-off
 // climbs out instead of skimming the grass into the first rise. And the
 // plane goes where its nose points: the air takes the sideways part of its
@@ -103,6 +103,10 @@ class PlaneController : public eng::Script<PlaneController> {
   // The lock: an aircraft this close to the aim ray, in degrees, and in
   // missile reach; the pair then turns toward it at most this fast.
   float lockCone = 8.0f;
+  // A turret or soldier sits still below a plane that cannot hold a dive
+  // (the nose levels once the stick is let go): it locks from further off
+  // the line, so a pass over the hill at the turrets takes them.
+  float groundLockCone = 20.0f;
   float lockRange = 380.0f;
   float missileTurnRate = 60.0f;  // degrees per second
   eng::Vec4 lockedTint{1.0f, 0.35f, 0.25f, 1.0f};

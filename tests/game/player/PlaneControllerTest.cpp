@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/cameras/CameraSmoothFollow.h"
+#include "game/combat/EnemyFireGrounded.h"
 #include "game/combat/MissileMover.h"
 #include "game/combat/PlaneScript.h"
 #include "game/gameplay/Layers.h"
@@ -363,7 +364,7 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
   fly();
   rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
   for (const Case c : {Case{3.0f, 8.0f, true}, Case{7.0f, 8.0f, true}, Case{-2.0f, 8.0f, true}, Case{3.0f, 0.0f, false},
-                       Case{30.0f, 8.0f, false}}) {
+                       Case{15.0f, 8.0f, false}, Case{30.0f, 8.0f, false}}) {
     SCOPED_TRACE(testing::Message() << c.degreesOff << " degrees off, lock cone " << c.lockCone);
     body->transform().setPositionAndRotation({0, 30, 0}, eng::Quat(1, 0, 0, 0));
     body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
@@ -397,6 +398,72 @@ TEST_F(PlaneControllerTest, APairHomesOnACrossingAircraftNearTheCrosshairOnly) {
       EXPECT_EQ(count("PlaneMissile(Clone)"), 0);  // both of the pair struck
     }
     e.destroy(enemy);
+    steps(1);
+  }
+}
+
+// A turret on a hilltop 150 m ahead and 15 degrees under a level nose: the
+// pass a player flies after letting go of a dive. The wider ground cone locks
+// it and the pair homes over the hill's near edge onto it; with the aircraft's
+// narrow cone the same shot flies over. Where a lip of rock stands just in
+// front of the turret, the pair bursts on the rock within the fuse's reach and
+// the turret still takes the hit; without the fuse it takes none. Fired from
+// below the hilltop, the straight line meets the hill's face: the pair climbs
+// over it and comes down on the turret, and without the climb it strikes the
+// face.
+TEST_F(PlaneControllerTest, ALevelPassOverAHillLocksAndHitsTheTurretOnTop) {
+  struct Case {
+    float groundCone;
+    bool lip;
+    float fuse;
+    float below;  // how far under the turret the plane flies
+    float loft;
+    bool hits;
+  };
+  fly();
+  rig->getComponent<CameraSmoothFollow>()->setEnabled(false);
+  const float ahead = 150.0f, above = ahead * std::tan(15.0f * eng::kDeg2Rad);
+  for (const Case c : {Case{20.0f, false, 4.0f, -above, 0.1f, true}, Case{8.0f, false, 4.0f, -above, 0.1f, false},
+                       Case{20.0f, true, 4.0f, -above, 0.0f, true}, Case{20.0f, true, 0.0f, -above, 0.0f, false},
+                       Case{20.0f, false, 4.0f, 14.0f, 0.1f, true}, Case{20.0f, false, 4.0f, 14.0f, 0.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << "ground lock cone " << c.groundCone << (c.lip ? ", lip" : "") << ", fuse " << c.fuse
+                                    << ", " << c.below << " m under the turret, loft " << c.loft);
+    plane->groundLockCone = c.groundCone;
+    auto* mover = plane->missile->getComponent<MissileMover>();
+    mover->fuseRadius = c.fuse;
+    mover->groundLoft = c.loft;
+    const float top = 82.0f + c.below;
+    body->transform().setPositionAndRotation({0, 80, 0}, eng::Quat(1, 0, 0, 0));
+    body->getComponent<eng::Rigidbody>()->setVelocity(eng::Vec3(0.0f));
+    rig->transform().setPositionAndRotation({0, 82, -11}, eng::Quat(1, 0, 0, 0));
+    eng::GameObject& hill = e.create("Hill");
+    hill.setLayer(layers::kScenery);
+    hill.transform().setPosition({0, (top - 1.0f) / 2.0f, ahead - 11.0f});
+    hill.addComponent<eng::BoxCollider>().setSize({30.0f, top - 1.0f, 30.0f});
+    eng::GameObject& lip = e.create("Lip");
+    lip.setLayer(layers::kScenery);
+    lip.transform().setPosition({0, top, ahead - 13.5f});
+    lip.addComponent<eng::BoxCollider>().setSize({10.0f, 4.0f, 1.0f});
+    lip.setActive(c.lip);
+    eng::GameObject& turret = e.create("Turret");
+    turret.setTag("Enemy");
+    turret.setLayer(layers::kTargets);
+    turret.transform().setPosition({0, top, ahead - 11.0f});
+    turret.addComponent<eng::BoxCollider>().setSize({2.0f, 2.0f, 2.0f});
+    auto& health = turret.addComponent<EnemyFireGrounded>();
+    health.enemyHealth = 1000.0f;
+    run(4.5f);  // past the missile gate
+    eng::input().pressButton("FireMissile");
+    steps(1);
+    EXPECT_EQ(plane->lockedTarget() == &turret.transform(), c.groundCone > 15.0f || c.below > 0.0f);
+    steps(250);  // 5 s: longer than the pair's flight to it
+    EXPECT_EQ(health.enemyHealth < 1000.0f, c.hits) << "health " << health.enemyHealth;
+    if (c.groundCone > 15.0f) {  // locked: the pair ends on the hill or the turret
+      EXPECT_EQ(count("PlaneMissile(Clone)"), 0);  // the pair burst on the rock or the turret
+    }
+    e.destroy(turret);
+    e.destroy(lip);
+    e.destroy(hill);
     steps(1);
   }
 }
