@@ -53,6 +53,17 @@ struct CarScene {
   GamePlayHarness h;
 };
 
+// One tick of both guns: what the target loses, and the tick counted.
+float oneTickLoss(CarScene& s, eng::GameObject& target) {
+  const float before = *eng::probeHealth(s.h.engine(), target);
+  s.hold(inputs::kFireBullets1, true);
+  s.h.engine().frame(0.01f);
+  s.hold(inputs::kFireBullets1, false);
+  s.h.engine().frame(0.01f);
+  EXPECT_EQ(s.guns().hitTicks(), 1);
+  return before - *eng::probeHealth(s.h.engine(), target);
+}
+
 // ---- The changes of form ----------------------------------------------------------------
 
 TEST(CarForm, RobotToCarStepsControlsAndCameras) {
@@ -231,13 +242,7 @@ TEST(CarGuns, BothRaysHitWhatTheCarFaces) {
     at.y = target.transform().position().y;
     target.transform().setPositionAndRotation(at, car.rotation());
     s.h.run(0.1);
-    const float before = *eng::probeHealth(s.h.engine(), target);
-    s.hold(inputs::kFireBullets1, true);
-    s.h.engine().frame(0.01f);
-    s.hold(inputs::kFireBullets1, false);
-    s.h.engine().frame(0.01f);
-    EXPECT_EQ(s.guns().hitTicks(), 1);
-    EXPECT_FLOAT_EQ(*eng::probeHealth(s.h.engine(), target), before - c.lossPerTick);
+    EXPECT_FLOAT_EQ(oneTickLoss(s, target), c.lossPerTick);
   }
 }
 
@@ -634,13 +639,7 @@ TEST(CarGuns, RaysReachTargetsOutToEightyMetres) {
     target.transform().setPositionAndRotation(car.position() + eng::Vec3(0, 0.05f, c.distance), eng::fromEuler(0, 90, 0));
     if (auto* rb = target.getComponent<eng::Rigidbody>()) rb->setVelocity(eng::Vec3(0));
     s.h.run(1.0);
-    const float before = *eng::probeHealth(s.h.engine(), target);
-    s.hold(inputs::kFireBullets1, true);
-    s.h.engine().frame(0.01f);
-    s.hold(inputs::kFireBullets1, false);
-    s.h.engine().frame(0.01f);
-    EXPECT_EQ(s.guns().hitTicks(), 1);
-    EXPECT_FLOAT_EQ(*eng::probeHealth(s.h.engine(), target), before - 20.0f);
+    EXPECT_FLOAT_EQ(oneTickLoss(s, target), 20.0f);
   }
 }
 
@@ -665,13 +664,7 @@ TEST(CarGuns, OnRollingGroundTheRaysTipOntoTargetsInTheirLine) {
     const eng::Vec3 d = target.transform().position() - c.from;
     s.car().transform().setPositionAndRotation(c.from, eng::fromEuler(0, std::atan2(d.x, d.z) * eng::kRad2Deg + c.aside, 0));
     s.h.run(1.5);
-    const float before = *eng::probeHealth(s.h.engine(), target);
-    s.hold(inputs::kFireBullets1, true);
-    s.h.engine().frame(0.01f);
-    s.hold(inputs::kFireBullets1, false);
-    s.h.engine().frame(0.01f);
-    EXPECT_EQ(s.guns().hitTicks(), 1);
-    EXPECT_FLOAT_EQ(before - *eng::probeHealth(s.h.engine(), target), c.loss);
+    EXPECT_FLOAT_EQ(oneTickLoss(s, target), c.loss);
   }
 }
 
@@ -699,13 +692,7 @@ TEST(CarGuns, RaysTurnOntoATargetAFewDegreesOffTheNose) {
     }
     car.setRotation(eng::fromEuler(0, c.off, 0));
     s.h.run(1.0);
-    const float before = *eng::probeHealth(s.h.engine(), turret);
-    s.hold(inputs::kFireBullets1, true);
-    s.h.engine().frame(0.01f);
-    s.hold(inputs::kFireBullets1, false);
-    s.h.engine().frame(0.01f);
-    EXPECT_EQ(s.guns().hitTicks(), 1);
-    EXPECT_FLOAT_EQ(before - *eng::probeHealth(s.h.engine(), turret), c.loss);
+    EXPECT_FLOAT_EQ(oneTickLoss(s, turret), c.loss);
   }
 }
 
