@@ -149,13 +149,14 @@ void PlaneController::aim() {
     if (auto* g = c->gameObject().getComponent<eng::Graphic>()) g->tint = locked ? lockedTint : eng::Vec4(1.0f);
 }
 
-eng::Transform* PlaneController::findLock(const eng::Vec3& from, const eng::Vec3& direction) const {
+eng::Transform* PlaneController::findLock(const eng::Vec3& from, const eng::Vec3& direction) {
   // Aircraft and ground shooters alike: a dive at a turret on a hilltop
-  // locks as a pass behind an aircraft does.
-  std::vector<PlaneScript*> aircraft;
-  std::vector<EnemyFireGrounded*> shooters;
-  eng::engine().findObjectsOfType(aircraft);
-  eng::engine().findObjectsOfType(shooters);
+  // locks as a pass behind an aircraft does. The lists are kept between
+  // steps, so a step in flight allocates nothing.
+  aircraftSeen_.clear();
+  shootersSeen_.clear();
+  eng::engine().findObjectsOfType(aircraftSeen_);
+  eng::engine().findObjectsOfType(shootersSeen_);
   eng::Transform* best = nullptr;
   float bestAngle = 180.0f;
   const auto consider = [&](eng::Transform& t, float cone) {
@@ -168,10 +169,11 @@ eng::Transform* PlaneController::findLock(const eng::Vec3& from, const eng::Vec3
       best = &t;
     }
   };
-  for (PlaneScript* a : aircraft)
-    if (!a->isDead() && a->gameObject().activeInHierarchy()) consider(a->transform(), lockCone);
-  for (EnemyFireGrounded* g : shooters)
-    if (!g->isDead() && g->gameObject().activeInHierarchy()) consider(g->transform(), groundLockCone);
+  // Only active objects are listed: the dead are all that is left to skip.
+  for (PlaneScript* a : aircraftSeen_)
+    if (!a->isDead()) consider(a->transform(), lockCone);
+  for (EnemyFireGrounded* g : shootersSeen_)
+    if (!g->isDead()) consider(g->transform(), groundLockCone);
   return best;
 }
 

@@ -38,6 +38,8 @@ namespace game {
 
 class CharacterMovement;
 class CharacterUserControl;
+class EnemyFireGrounded;
+class PlaneScript;
 class PlayerController;
 
 class PlaneController : public eng::Script<PlaneController> {
@@ -120,7 +122,7 @@ class PlaneController : public eng::Script<PlaneController> {
 
  private:
   void aim();
-  eng::Transform* findLock(const eng::Vec3& from, const eng::Vec3& direction) const;
+  eng::Transform* findLock(const eng::Vec3& from, const eng::Vec3& direction);
   void MUpdate();
   void gunLevel();
   void findParts();
@@ -143,6 +145,8 @@ class PlaneController : public eng::Script<PlaneController> {
   bool missilePressHeld = false;    // pressed in a frame that had no physics step
   long long missileSeenFrame = -1;  // the frame whose press a step has taken
   eng::Ref<eng::Transform> locked;
+  std::vector<PlaneScript*> aircraftSeen_;  // the lock's candidates, refilled every step
+  std::vector<EnemyFireGrounded*> shootersSeen_;
 };
 
 }  // namespace game
